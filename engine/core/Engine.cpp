@@ -1,0 +1,56 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Platform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+Engine::Engine()
+    : inputState(std::make_unique<Input>()),
+      sceneManager(std::make_unique<SceneManager>(*this)),
+      platformServices(std::make_unique<Platform>()) {}
+
+Engine::~Engine() {
+    // Scenes go first: their components may still talk to services while being destroyed.
+    sceneManager.reset();
+    services.clear();
+}
+
+void Engine::SetPlatform(std::unique_ptr<Platform> platform) {
+    if (platform) platformServices = std::move(platform);
+}
+
+void Engine::Step(double unscaledDt) {
+    clock.Advance(unscaledDt);
+    inputState->BeginFrame();
+    sceneManager->Process(unscaledDt);
+    Scene* scene = sceneManager->current();
+    if (!scene) return;
+    scene->RunStart();
+    scene->RunUpdate();
+    scene->RunRoutines();
+    scene->RunLateUpdate();
+    scene->RunDestroy();
+    if (platformServices->quitRequested) quitRequested = true;
+}
+
+void Engine::SendFocus(bool hasFocus) {
+    if (Scene* s = sceneManager->current()) s->SendFocus(hasFocus);
+}
+
+void Engine::SendPause(bool paused) {
+    if (Scene* s = sceneManager->current()) s->SendPause(paused);
+}
+
+void Engine::Trace(const std::string& type, nlohmann::json fields) {
+    if (!traceSink) return;
+    nlohmann::json event = {{"frame", clock.frameCount},
+                            {"time", clock.realtimeSinceStartup},
+                            {"type", type}};
+    for (auto& [k, v] : fields.items()) event[k] = v;
+    traceSink(event);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// The engine: owns the clock, input, the random generator, the scenes and the services the
+// game reaches through components (GetEngine()). One thread, no locks.
+//
+// One frame (Step):
+//   pump input -> pending scene load -> Start of new components -> Update -> routines
+//   -> LateUpdate -> destroy what was marked -> (the front end renders)
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Input;
+class Platform;
+class SceneManager;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return clock; }
+    const Time& time() const { return clock; }
+    Random& random() { return rng; }
+    Input& input() { return *inputState; }
+    SceneManager& scenes() { return *sceneManager; }
+    Platform& platform() { return *platformServices; }
+    // Replaces the platform services (the front end's clipboard, browser, screen size).
+    void SetPlatform(std::unique_ptr<Platform> platform);
+
+    // Runs one frame of unscaledDt real seconds.
+    void Step(double unscaledDt);
+
+    void SendFocus(bool hasFocus);
+    void SendPause(bool paused);
+
+    // Services by type, owned by the engine (a key-value store, an audio engine, the ad
+    // stand-in...). Get throws std::logic_error naming the type when the service is missing.
+    template <class T>
+    void Set(std::unique_ptr<T> service) {
+        services[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+    }
+    template <class T>
+    T* Find() const {
+        auto it = services.find(std::type_index(typeid(T)));
+        return it == services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T& Get() const {
+        if (T* t = Find<T>()) return *t;
+        throw std::logic_error(std::string("engine service missing: ") + typeid(T).name());
+    }
+
+    // The runner's trace. Each event gets frame and time; nothing is built when no sink is set.
+    using TraceSink = std::function<void(const nlohmann::json&)>;
+    void SetTraceSink(TraceSink sink) { traceSink = std::move(sink); }
+    bool tracing() const { return static_cast<bool>(traceSink); }
+    void Trace(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+
+    bool quitRequested = false;
+
+private:
+    Time clock;
+    Random rng;
+    std::unique_ptr<Input> inputState;
+    std::unique_ptr<SceneManager> sceneManager;
+    std::unique_ptr<Platform> platformServices;
+    std::map<std::type_index, std::shared_ptr<void>> services;
+    TraceSink traceSink;
+};
+
+}  // namespace engine

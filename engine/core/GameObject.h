@@ -1,0 +1,125 @@
+#pragma once
+// Scene objects: a tree with names, slash paths ("Canvas/Home/StartButton"), active flags,
+// a layer, a tag, a transform and components. The scene owns every object.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class Scene;
+
+// Position, rotation about z (degrees) and scale relative to the parent.
+class Transform {
+public:
+    Vec3 localPosition;
+    float localRotation = 0;
+    Vec3 localScale = Vec3::One();
+
+    Vec3 position() const;  // world position
+    void SetPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    float rotation() const;  // world rotation about z
+    // Maps a point from this object's local space to world space, and back.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    GameObject& gameObject() const { return *owner; }
+
+private:
+    friend class GameObject;
+    GameObject* owner = nullptr;
+};
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    int layer = 0;
+    std::string tag = "Untagged";
+    Transform transform;
+
+    Scene& scene() const { return *ownerScene; }
+    GameObject* parent() const { return parentObject; }
+    const std::vector<GameObject*>& children() const { return childObjects; }
+    void SetParent(GameObject* newParent);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+
+    bool activeSelf() const { return isActiveSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool destroyed() const { return isDestroyed; }
+
+    // Adds a component; see Component for when Awake and OnEnable run.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object included; inactive objects too when includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : childObjects)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto* child : childObjects) child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components; }
+
+    // A descendant by slash path relative to this object ("Panel/Ok"); nullptr if absent.
+    GameObject* Find(std::string_view path) const;
+    // The slash path from the scene root ("Canvas/Home/StartButton").
+    std::string Path() const;
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+    void DetachFromParent();
+    // Calls OnEnable/OnDisable down the tree after activeInHierarchy changed.
+    void PropagateActive(bool nowActive);
+
+    Scene* ownerScene;
+    GameObject* parentObject = nullptr;
+    std::vector<GameObject*> childObjects;
+    std::vector<std::unique_ptr<Component>> components;
+    bool isActiveSelf = true;
+    bool isDestroyed = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : owner(&engine), sceneName(std::move(name)), index(buildIndex) {}
+
+Scene::~Scene() { Unload(); }
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects.back();
+    if (parent) o.SetParent(parent);
+    return o;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.isDestroyed) return;
+    object.isDestroyed = true;
+    for (auto& c : object.components) c->destroyed = true;
+    for (auto* child : object.childObjects) Destroy(*child);
+    destroyPending = true;
+}
+
+void Scene::Destroy(Component& component) {
+    component.destroyed = true;
+    destroyPending = true;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& o : objects) {
+        if (o->parentObject || o->isDestroyed || o->name != first) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (auto* found = o->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects)
+        if (!o->parentObject && !o->isDestroyed) roots.push_back(o.get());
+    return roots;
+}
+
+void Scene::BeginBuild() { isBuilding = true; }
+
+void Scene::EndBuild() {
+    isBuilding = false;
+    auto pending = std::move(pendingAwake);
+    pendingAwake.clear();
+    for (auto* c : pending)
+        if (!c->destroyed) EnableIfActive(*c);
+}
+
+void Scene::Register(Component& component) {
+    order.push_back(&component);
+    if (isBuilding)
+        pendingAwake.push_back(&component);
+    else
+        EnableIfActive(component);
+}
+
+void Scene::Awaken(Component& c) {
+    if (c.awoken) return;
+    c.awoken = true;
+    c.Awake();
+}
+
+void Scene::EnableIfActive(Component& c) {
+    if (isBuilding || unloading || c.destroyed) return;
+    if (!c.owner->activeInHierarchy()) return;
+    Awaken(c);
+    // Awake may have deactivated the object or disabled the component.
+    if (c.isEnabled && !c.enabledCalled && !c.destroyed && c.owner->activeInHierarchy())
+        CallEnable(c);
+}
+
+void Scene::CallEnable(Component& c) {
+    c.enabledCalled = true;
+    c.OnEnable();
+}
+
+void Scene::CallDisable(Component& c) {
+    if (!c.enabledCalled) return;
+    c.enabledCalled = false;
+    c.OnDisable();
+}
+
+void Scene::RunStart() {
+    for (size_t i = 0; i < order.size(); ++i) {
+        Component* c = order[i];
+        if (c->destroyed || c->started || !c->awoken || !c->isActiveAndEnabled()) continue;
+        c->started = true;
+        c->Start();
+    }
+}
+
+void Scene::RunUpdate() {
+    size_t n = order.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = order[i];
+        if (!c->destroyed && c->started && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void Scene::RunLateUpdate() {
+    size_t n = order.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = order[i];
+        if (!c->destroyed && c->started && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void Scene::SendFocus(bool hasFocus) {
+    for (size_t i = 0; i < order.size(); ++i)
+        if (!order[i]->destroyed && order[i]->isActiveAndEnabled())
+            order[i]->OnApplicationFocus(hasFocus);
+}
+
+void Scene::SendPause(bool paused) {
+    for (size_t i = 0; i < order.size(); ++i)
+        if (!order[i]->destroyed && order[i]->isActiveAndEnabled())
+            order[i]->OnApplicationPause(paused);
+}
+
+void Scene::RunDestroy() {
+    if (!destroyPending) return;
+    destroyPending = false;
+    // OnDestroy may destroy more; those go in the next frame.
+    std::vector<Component*> dying;
+    for (auto* c : order)
+        if (c->destroyed) dying.push_back(c);
+    for (auto* c : dying) {
+        StopRoutines(*c);
+        CallDisable(*c);
+    }
+    for (auto* c : dying) c->OnDestroy();
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [&](Component* c) {
+                                   return std::find(dying.begin(), dying.end(), c) != dying.end();
+                               }),
+                order.end());
+    pendingAwake.erase(std::remove_if(pendingAwake.begin(), pendingAwake.end(),
+                                      [&](Component* c) {
+                                          return std::find(dying.begin(), dying.end(), c) !=
+                                                 dying.end();
+                                      }),
+                       pendingAwake.end());
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [](const RoutineEntry& e) { return !e.handle; }),
+                   routines.end());
+    for (auto& o : objects) {
+        auto& list = o->components;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const std::unique_ptr<Component>& c) {
+                                      return std::find(dying.begin(), dying.end(), c.get()) !=
+                                             dying.end();
+                                  }),
+                   list.end());
+    }
+    for (auto& o : objects)
+        if (o->isDestroyed) o->DetachFromParent();
+    for (auto& o : objects)
+        if (o->isDestroyed) o->childObjects.clear();
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed; }),
+                  objects.end());
+}
+
+void Scene::Unload() {
+    if (unloading) return;
+    unloading = true;
+    for (auto& e : routines) DestroyEntry(e);
+    routines.clear();
+    for (size_t i = 0; i < order.size(); ++i) CallDisable(*order[i]);
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i]->destroyed = true;
+        order[i]->OnDestroy();
+    }
+    order.clear();
+    pendingAwake.clear();
+    objects.clear();
+}
+
+RoutineId Scene::StartRoutine(Component& c, Routine routine) {
+    if (!routine.Valid()) return 0;
+    if (c.destroyed || unloading || !c.owner->activeInHierarchy()) {
+        Log::Warning("routine not started: object \"" + c.owner->Path() + "\" is inactive");
+        return 0;
+    }
+    RoutineId id = nextRoutineId++;
+    Routine::Handle h = routine.Release();
+    h.promise().time = &owner->time();
+    routines.push_back({id, &c, h, true, false});
+    h.resume();
+    for (auto& e : routines) {
+        if (e.id != id) continue;
+        e.running = false;
+        if (e.stopped || e.handle.done()) {
+            DestroyEntry(e);
+            return 0;
+        }
+        return id;
+    }
+    return 0;
+}
+
+void Scene::DestroyEntry(RoutineEntry& e) {
+    if (e.handle) e.handle.destroy();
+    e.handle = {};
+    e.stopped = true;
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    for (auto& e : routines) {
+        if (e.id != id || !e.handle) continue;
+        // A routine that stops itself goes once it suspends.
+        if (e.running)
+            e.stopped = true;
+        else
+            DestroyEntry(e);
+    }
+}
+
+void Scene::StopRoutines(const Component& c) {
+    for (auto& e : routines) {
+        if (e.owner != &c || !e.handle) continue;
+        if (e.running)
+            e.stopped = true;
+        else
+            DestroyEntry(e);
+    }
+}
+
+size_t Scene::RunningRoutineCount() const {
+    size_t n = 0;
+    for (auto& e : routines)
+        if (e.handle && !e.stopped) ++n;
+    return n;
+}
+
+void Scene::RunRoutines() {
+    const Time& time = owner->time();
+    size_t n = routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!routines[i].handle || routines[i].stopped || routines[i].running) continue;
+        if (!Routine::IsReady(routines[i].handle, time)) continue;
+        // Stopped from a condition it checked?
+        if (!routines[i].handle || routines[i].stopped) continue;
+        routines[i].running = true;
+        Routine::ResumeLeaf(routines[i].handle);
+        routines[i].running = false;
+        if (routines[i].stopped || routines[i].handle.done()) DestroyEntry(routines[i]);
+    }
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [](const RoutineEntry& e) { return !e.handle; }),
+                   routines.end());
+}
+
+}  // namespace engine

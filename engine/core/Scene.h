@@ -1,0 +1,109 @@
+#pragma once
+// A scene: the objects of one screen of the game, their components and routines.
+// The frame's order is fixed (see Engine::Step): Start of new components, Update, routines,
+// LateUpdate, then the objects destroyed in this frame go.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return sceneName; }
+    int buildIndex() const { return index; }
+    Engine& engine() const { return *owner; }
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Marks an object and its children; they go at the end of the frame.
+    void Destroy(GameObject& object);
+    // Marks one component; it goes at the end of the frame.
+    void Destroy(Component& component);
+
+    // By slash path from a root ("Canvas/Home/StartButton"), inactive objects included.
+    GameObject* Find(std::string_view path) const;
+    std::vector<GameObject*> Roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+
+    // Every live component of type T, in creation order (inactive ones too).
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        for (auto* c : order)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* FindFirst() const {
+        for (auto* c : order)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed) return t;
+        return nullptr;
+    }
+
+    // While a builder runs, Awake and OnEnable wait, so the builder can set a component's
+    // references before the component first looks at them.
+    void BeginBuild();
+    void EndBuild();
+    bool building() const { return isBuilding; }
+
+    // The frame phases, called by the engine.
+    void RunStart();
+    void RunUpdate();
+    void RunRoutines();
+    void RunLateUpdate();
+    void RunDestroy();
+    void SendFocus(bool hasFocus);
+    void SendPause(bool paused);
+    // Tears everything down (OnDisable, OnDestroy) when the scene is replaced.
+    void Unload();
+
+    // Routines (used through Component).
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component& owner);
+    size_t RunningRoutineCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component& component);
+    void Awaken(Component& component);
+    void EnableIfActive(Component& component);
+    void CallEnable(Component& component);
+    void CallDisable(Component& component);
+
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool stopped = false;
+    };
+    void DestroyEntry(RoutineEntry& entry);
+
+    Engine* owner;
+    std::string sceneName;
+    int index;
+    bool isBuilding = false;
+    bool unloading = false;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> order;  // every component, in creation order
+    std::vector<Component*> pendingAwake;
+    std::vector<RoutineEntry> routines;
+    RoutineId nextRoutineId = 1;
+    bool destroyPending = false;
+};
+
+}  // namespace engine

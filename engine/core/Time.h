@@ -1,0 +1,52 @@
+#pragma once
+// Time is two streams sampled once per frame: game time (scaled by timeScale, frozen at 0) and
+// real time (never scaled). A wait says which one it counts.
+#include <chrono>
+#include <cstdint>
+
+namespace engine {
+
+struct Time {
+    float deltaTime = 0;          // scaled seconds of this frame
+    float unscaledDeltaTime = 0;  // real seconds of this frame
+    double time = 0;              // game seconds since start (scaled)
+    double unscaledTime = 0;      // unscaled seconds since start
+    double realtimeSinceStartup = 0;
+    float timeScale = 1;  // 0 freezes everything measured in game time
+    uint64_t frameCount = 0;
+
+    void Advance(double unscaledDt) {
+        ++frameCount;
+        unscaledDeltaTime = static_cast<float>(unscaledDt);
+        deltaTime = static_cast<float>(unscaledDt * timeScale);
+        time += unscaledDt * timeScale;
+        unscaledTime += unscaledDt;
+        realtimeSinceStartup += unscaledDt;
+    }
+};
+
+// Headless runs step a fixed 1/60 s so two runs of a script are identical.
+struct FixedStepClock {
+    double step = 1.0 / 60.0;
+    double Next() { return step; }
+};
+
+// The window's clock: wall time between frames, clamped so a stall (a debugger, a dragged
+// window) does not throw the game forward by seconds.
+class VariableStepClock {
+public:
+    double maxStep = 0.1;
+    double Next() {
+        auto now = std::chrono::steady_clock::now();
+        double dt = started ? std::chrono::duration<double>(now - last).count() : 1.0 / 60.0;
+        started = true;
+        last = now;
+        return dt > maxStep ? maxStep : dt;
+    }
+
+private:
+    bool started = false;
+    std::chrono::steady_clock::time_point last;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Touches, the pointer and keys as the game reads them during a frame. The front end and the
+// scenario runner queue raw events; BeginFrame turns them into this frame's state, so every
+// component sees the same input for the whole frame. Positions are screen pixels with the
+// origin at the bottom-left.
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+enum class Key { Escape, Alpha1, Alpha2, Alpha3, DownArrow, Space, Return };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // Raw events, applied at the start of the next frame in the order queued.
+    void QueuePointerDown(Vec2 screen);
+    void QueuePointerMove(Vec2 screen);
+    void QueuePointerUp();
+    void QueueKey(Key key);
+
+    // This frame's state.
+    int touchCount() const { return static_cast<int>(touches.size()); }
+    const Touch& GetTouch(int index) const { return touches.at(static_cast<size_t>(index)); }
+    // Button 0 is the primary pointer (the mouse, or the first finger).
+    bool GetMouseButton(int button) const { return button == 0 && held; }
+    bool GetMouseButtonDown(int button) const { return button == 0 && pressedThisFrame; }
+    bool GetMouseButtonUp(int button) const { return button == 0 && releasedThisFrame; }
+    Vec2 mousePosition() const { return pointer; }
+    bool GetKeyDown(Key key) const;
+    bool anyKeyDown() const { return !keysDown.empty(); }
+
+    // Called by the engine at the start of a frame.
+    void BeginFrame();
+
+private:
+    struct Event {
+        enum class Kind { Down, Move, Up, Key } kind;
+        Vec2 position;
+        Key key = Key::Escape;
+    };
+    std::vector<Event> queue;
+    std::vector<Touch> touches;
+    std::vector<Key> keysDown;
+    Vec2 pointer;
+    Vec2 lastFramePointer;
+    bool held = false;
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+};
+
+}  // namespace engine
