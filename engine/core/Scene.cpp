@@ -22,12 +22,17 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::Destroy(GameObject& object) {
     if (object.isDestroyed) return;
     object.isDestroyed = true;
-    for (auto& c : object.components) c->destroyed = true;
+    // A dying object's routines stop now: none of them runs again, not even in this frame.
+    for (auto& c : object.components) {
+        StopRoutines(*c);
+        c->destroyed = true;
+    }
     for (auto* child : object.childObjects) Destroy(*child);
     destroyPending = true;
 }
 
 void Scene::Destroy(Component& component) {
+    StopRoutines(component);
     component.destroyed = true;
     destroyPending = true;
 }

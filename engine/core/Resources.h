@@ -1,0 +1,77 @@
+#pragma once
+// Resources by path, loaded on demand from the assets folder the build generates:
+//
+//   <root>/Resources/<path>.png   pictures: LoadTexture("Tattoos/rose_02"), LoadSprite(...)
+//   <root>/config/<path>.json     catalogues: LoadJson("tattoos")
+//   <root>/<relative path>        anything else, as bytes: LoadBytes("sound/tap.wav")
+//
+// Each load is cached by its path and shared: a second request returns the same object until
+// Unload(path) or UnloadAll() drops it from the cache (holders keep their copy alive; the
+// next request reads the file again). A missing, corrupt or unreadable file logs one error
+// line naming the path and the file and returns nullptr. Failures are not cached, so every
+// request for a missing file logs again and a file that appears later is found.
+//
+// Paths use '/' and stay inside the root: an empty path, an absolute path or one with a ".."
+// part is refused with a log line.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+
+namespace engine {
+
+// An editor asset path to the path Resources loads it by: the part after the last folder
+// named "Resources", without the file's extension.
+// "Art/Resources/Tattoos/rose_02.png" -> "Tattoos/rose_02". Empty when the path has no
+// "Resources" folder (then there is nothing to load).
+std::string ResourcePathFromAssetPath(std::string_view assetPath);
+// The file name without its folders and extension: "Art/Resources/Tattoos/rose_02.png" ->
+// "rose_02".
+std::string ResourceNameFromAssetPath(std::string_view assetPath);
+
+class Resources {
+public:
+    Resources() = default;
+    explicit Resources(std::filesystem::path root);
+
+    // Forgets every cached resource, since the same path now names another file.
+    void SetRoot(std::filesystem::path root);
+    const std::filesystem::path& Root() const { return rootFolder; }
+
+    // The texture is named after the file ("rose_02").
+    std::shared_ptr<Texture> LoadTexture(const std::string& path);
+    // The whole texture, pivot at the centre, 100 pixels per unit; it shares the cached
+    // texture of the same path.
+    std::shared_ptr<Sprite> LoadSprite(const std::string& path);
+    std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path);
+    std::shared_ptr<const std::vector<uint8_t>> LoadBytes(const std::string& relativePath);
+
+    // Whether anything is cached under the path (of any of the four kinds).
+    bool IsLoaded(const std::string& path) const;
+    // Drops whatever is cached under the path; true when something was dropped.
+    bool Unload(const std::string& path);
+    void UnloadAll();
+
+    // Where each kind of resource lives.
+    std::filesystem::path TextureFile(const std::string& path) const;
+    std::filesystem::path JsonFile(const std::string& path) const;
+    std::filesystem::path BytesFile(const std::string& relativePath) const;
+
+private:
+    bool Usable(const std::string& path, const char* kind) const;
+
+    std::filesystem::path rootFolder;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+    std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites;
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> catalogues;
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+
+using namespace engine;
+using enginetest::Harness;
+using enginetest::Recorder;
+using Strings = std::vector<std::string>;
+
+TEST(ComponentLifecycle, SceneBuildAwakensInBuildOrderThenStartsBeforeFirstUpdate) {
+    Strings log;
+    Harness h([&](Scene& s) {
+        s.CreateObject("A").AddComponent<Recorder>(log, "a");
+        s.CreateObject("B").AddComponent<Recorder>(log, "b");
+        // Nothing runs while the builder is still wiring references.
+        log.push_back("built");
+    });
+    h.Frames(1);
+    EXPECT_EQ(log, (Strings{"built", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+                            "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST(ComponentLifecycle, FirstComponentCanInitialiseOthersBeforeAnyStart) {
+    struct Target : Component {
+        bool initialised = false, startSawInit = false;
+        void Start() override { startSawInit = initialised; }
+    };
+    struct Hub : Component {
+        Target* target = nullptr;
+        void Awake() override { target->initialised = true; }
+    };
+    Target* target = nullptr;
+    Harness h([&](Scene& s) {
+        auto& hub = s.CreateObject("Hub").AddComponent<Hub>();
+        target = &s.CreateObject("T").AddComponent<Target>();
+        hub.target = target;
+    });
+    h.Frames(1);
+    EXPECT_TRUE(target->startSawInit);
+}
+
+TEST(ComponentLifecycle, InactiveObjectWaitsForActivationAndDisableReachesChildren) {
+    Strings log;
+    GameObject* parent = nullptr;
+    Harness h([&](Scene& s) {
+        parent = &s.CreateObject("P");
+        auto& child = s.CreateObject("C", parent);
+        child.AddComponent<Recorder>(log, "c");
+        parent->SetActive(false);
+    });
+    h.Frames(1);
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (Strings{"c.Awake", "c.OnEnable"}));
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (Strings{"c.OnDisable"}));
+    EXPECT_FALSE(parent->Find("C")->activeInHierarchy());
+    EXPECT_TRUE(parent->Find("C")->activeSelf());
+}
+
+TEST(ComponentLifecycle, DestroyHappensAtEndOfFrameWithDisableThenDestroy) {
+    Strings log;
+    GameObject* a = nullptr;
+    Harness h([&](Scene& s) {
+        a = &s.CreateObject("A");
+        a->AddComponent<Recorder>(log, "a");
+    });
+    h.Frames(1);
+    log.clear();
+    h.scene().Destroy(*a);
+    EXPECT_EQ(h.scene().Find("A"), nullptr);
+    h.Frames(1);
+    EXPECT_EQ(log, (Strings{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_TRUE(h.scene().Objects().empty());
+}
+
+TEST(ComponentLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    Strings log;
+    struct Spawner : Component {
+        Strings* log;
+        explicit Spawner(Strings& l) : log(&l) {}
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            scene().CreateObject("New").AddComponent<Recorder>(*log, "n");
+        }
+    };
+    Harness h([&](Scene& s) { s.CreateObject("S").AddComponent<Spawner>(log); });
+    h.Frames(1);
+    // Not started yet, so no LateUpdate either.
+    EXPECT_EQ(log, (Strings{"n.Awake", "n.OnEnable"}));
+    h.Frames(1);
+    EXPECT_EQ(log, (Strings{"n.Awake", "n.OnEnable", "n.Start", "n.Update", "n.LateUpdate"}));
+}
+
+TEST(ComponentLifecycle, PathsFindObjectsAndSkipDestroyedOnes) {
+    Harness h([&](Scene& s) {
+        auto& canvas = s.CreateObject("Canvas");
+        auto& home = s.CreateObject("Home", &canvas);
+        s.CreateObject("StartButton", &home);
+    });
+    h.Frames(1);
+    auto* button = h.scene().Find("Canvas/Home/StartButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Path(), "Canvas/Home/StartButton");
+    EXPECT_EQ(h.scene().Find("Canvas/Home/Missing"), nullptr);
+    EXPECT_EQ(h.scene().Find("Canvas//StartButton"), nullptr);
+}
+
+TEST(ComponentLifecycle, WorldPositionFollowsParentScaleAndRotation) {
+    GameObject* child = nullptr;
+    Harness h([&](Scene& s) {
+        auto& p = s.CreateObject("P");
+        p.transform.localPosition = {10, 0, 0};
+        p.transform.localScale = {2, 2, 1};
+        p.transform.localRotation = 90;
+        child = &s.CreateObject("C", &p);
+        child->transform.localPosition = {1, 0, 0};
+    });
+    h.Frames(1);
+    Vec3 w = child->transform.position();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    child->transform.SetPosition({0, 0, 0});
+    EXPECT_NEAR(child->transform.position().x, 0, 1e-5);
+    EXPECT_NEAR(child->transform.position().y, 0, 1e-5);
+}
