@@ -1,0 +1,144 @@
+#include "engine/storage/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Writes every byte, retrying short writes and interrupted calls.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The rename is only durable once the folder entry itself reaches the disk. Some file systems
+// cannot sync a folder; the file's content is already safe then, so this is best effort.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Returns true when `file` names something that exists; false when it is plainly absent.
+// Any other answer of the file system counts as existing so the read reports the error.
+bool MayExist(const fs::path& file) {
+    std::error_code error;
+    fs::file_status status = fs::status(file, error);
+    return status.type() != fs::file_type::not_found;
+}
+
+}  // namespace
+
+bool Files::EnsureFolder(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return true;
+    fs::create_directories(folder, error);
+    if (!error && fs::is_directory(folder, error)) return true;
+    std::string reason = error ? error.message() : "the path is not a folder";
+    Log::Error("Cannot create folder " + Quoted(folder) + ": " + reason);
+    return false;
+}
+
+bool Files::WriteAtomically(const fs::path& file, std::string_view bytes) {
+    fs::path temporary = file;
+    temporary += ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Cannot write " + Quoted(file) + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        Log::Error("Cannot write " + Quoted(file) + ": " + std::strerror(savedErrno));
+        return false;
+    }
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+bool Files::WriteAtomically(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    return WriteAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::string> Files::ReadAll(const fs::path& file) {
+    if (!MayExist(file)) return std::nullopt;
+    std::error_code error;
+    if (fs::is_directory(file, error)) {
+        Log::Error("Cannot read " + Quoted(file) + ": it is a folder");
+        return std::nullopt;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        Log::Error("Cannot read " + Quoted(file) + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) {
+        Log::Error("Cannot read " + Quoted(file) + ": read error");
+        return std::nullopt;
+    }
+    return content;
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const fs::path& file) {
+    std::optional<std::string> content = ReadAll(file);
+    if (!content) return std::nullopt;
+    return std::vector<std::uint8_t>(content->begin(), content->end());
+}
+
+std::vector<std::string> Files::ListSubfolders(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (!MayExist(folder)) return names;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        Log::Error("Cannot list folder " + Quoted(folder) + ": " + error.message());
+        return names;
+    }
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        std::error_code typeError;
+        if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
+    }
+    if (error) Log::Error("Cannot list folder " + Quoted(folder) + ": " + error.message());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// The persistent store of saved progress: 32-bit ints and strings by text key, kept in SQLite
+// at <dataFolder>/progress.sqlite3 in one plain table a player can read with the sqlite3 tool:
+//
+//     CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL,
+//                      type TEXT NOT NULL CHECK (type IN ('int', 'string')), value)
+//
+// Every write goes straight to the database (WAL journal, synchronous=FULL) and is on the disk
+// when the call returns; nothing is cached, so a crash or a kill loses nothing already set.
+//
+// Opening never fails. A file that is not a database, is corrupt, or holds a `kv` table of
+// another shape is moved aside under a dated name (progress.sqlite3.damaged-YYYYMMDD-HHMMSS,
+// with its -wal and -shm beside it) and a fresh store starts; the player's old bytes are never
+// deleted. When no store can be opened in the folder at all, the store lives in memory for
+// this run. Each of these writes one error line naming the file.
+//
+// A key holds one type at a time. Reading it as the other type returns the reader's default,
+// and writing it with the other type replaces it.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    using Value = std::variant<int, std::string>;
+    // Hears every change after it is stored: the new value, or no value when the key was
+    // deleted. The key and value are transient; copy what you keep.
+    using ChangeListener =
+        std::function<void(const std::string& key, const std::optional<Value>& value)>;
+
+    static constexpr const char* fileName = "progress.sqlite3";
+
+    // The store of the given data folder, created on demand. Never null.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataFolder);
+    // A store that keeps its values only for the life of the object.
+    static std::unique_ptr<KeyValueStore> OpenInMemory();
+
+    // Only Open and OpenInMemory make a store; the token keeps the constructor theirs.
+    struct Token {
+    private:
+        Token() = default;
+        friend class KeyValueStore;
+    };
+    explicit KeyValueStore(Token) {}
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    // The stored value with its type, or none when the key is absent.
+    std::optional<Value> Get(const std::string& key) const;
+    bool HasKey(const std::string& key) const;
+    // Every key, in byte order.
+    std::vector<std::string> Keys() const;
+
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    // Deletes every key; the listener hears one deletion per key that was there.
+    void DeleteAll();
+
+    // One listener at a time; setting another replaces it, an empty one removes it.
+    void SetChangeListener(ChangeListener listener);
+
+    // False when the store fell back to memory and nothing of this run will be kept.
+    bool IsPersistent() const { return persistent; }
+    // The database file, or empty for a store in memory.
+    const std::filesystem::path& FilePath() const { return filePath; }
+
+    // A value as the text a script or a trace shows: decimal digits for an int.
+    static std::string ToText(const Value& value);
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    struct ConnectionDeleter {
+        void operator()(sqlite3* connection) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+    using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
+
+    enum class OpenResult { Opened, Damaged, Unavailable };
+
+    static OpenResult Inspect(const std::filesystem::path& file, std::string& reason);
+    OpenResult OpenFile(const std::filesystem::path& file, std::string& reason);
+    bool OpenMemory(std::string& reason);
+    bool Prepare(std::string& reason);
+    void Close();
+    bool Write(const std::string& key, const char* type, const Value& value);
+    void Notify(const std::string& key, const std::optional<Value>& value) const;
+    std::string Where() const;
+
+    Connection connection;
+    Statement selectStatement;
+    Statement upsertStatement;
+    Statement deleteStatement;
+    Statement deleteAllStatement;
+    Statement keysStatement;
+    ChangeListener listener;
+    std::filesystem::path filePath;
+    bool persistent = false;
+};
+
+}  // namespace engine

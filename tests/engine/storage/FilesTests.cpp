@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ErrorLines.h"
+#include "TempFolder.h"
+#include "engine/storage/Files.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ErrorLines;
+using testing::TempFolder;
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Files, WrittenBytesReadBackExactly) {
+    TempFolder folder;
+    const std::vector<std::string> contents = {"", "Setup", std::string("\0\x89PNG\r\n\x1a\n", 9),
+                                               std::string(300000, 'q')};
+    fs::path file = folder.Path() / "Setup";
+    for (const std::string& content : contents) {
+        ASSERT_TRUE(Files::WriteAtomically(file, content));
+        EXPECT_EQ(Files::ReadAll(file), content);
+    }
+    std::vector<std::uint8_t> bytes = {0, 255, 10, 13, 0};
+    ASSERT_TRUE(Files::WriteAtomically(file, bytes));
+    EXPECT_EQ(Files::ReadBytes(file), bytes);
+}
+
+TEST(Files, AtomicWriteReplacesTheTargetAndLeavesNothingElse) {
+    TempFolder folder;
+    fs::path file = folder.Path() / "drawing.png";
+    std::ofstream(file) << "old content that is longer than the new";
+    ASSERT_TRUE(Files::WriteAtomically(file, "new"));
+    EXPECT_EQ(Files::ReadAll(file), "new");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"drawing.png"});
+}
+
+TEST(Files, WriteIntoAMissingFolderFailsWithOneLineAndNoFile) {
+    TempFolder folder;
+    fs::path file = folder.Path() / "missing" / "Setup";
+    ErrorLines errors;
+    EXPECT_FALSE(Files::WriteAtomically(file, "x"));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(file.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
+}
+
+TEST(Files, WriteOverAFolderFailsAndKeepsTheFolder) {
+    TempFolder folder;
+    fs::path target = folder.Path() / "TDS";
+    fs::create_directories(target / "keep");
+    ErrorLines errors;
+    EXPECT_FALSE(Files::WriteAtomically(target, "x"));
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(target / "keep"));
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"TDS"});
+}
+
+TEST(Files, AMissingFileIsAQuietEmptyAnswer) {
+    TempFolder folder;
+    ErrorLines errors;
+    EXPECT_FALSE(Files::ReadAll(folder.Path() / "nothing").has_value());
+    EXPECT_TRUE(Files::ListSubfolders(folder.Path() / "nothing").empty());
+    EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST(Files, ReadingAFolderAsAFileLogsOneLine) {
+    TempFolder folder;
+    ErrorLines errors;
+    EXPECT_FALSE(Files::ReadAll(folder.Path()).has_value());
+    EXPECT_EQ(errors.lines.size(), 1u);
+}
+
+TEST(Files, SubfoldersAreListedSortedWithoutFiles) {
+    TempFolder folder;
+    for (const char* name : {"b-tattoo", "A-tattoo", "a-tattoo", "10", "2"}) {
+        fs::create_directories(folder.Path() / name / "inner");
+    }
+    std::ofstream(folder.Path() / "analytics.jsonl") << "{}";
+    const std::vector<std::string> expected = {"10", "2", "A-tattoo", "a-tattoo", "b-tattoo"};
+    EXPECT_EQ(Files::ListSubfolders(folder.Path()), expected);
+}
+
+TEST(Files, EnsureFolderCreatesParentsAndRefusesAFile) {
+    TempFolder folder;
+    EXPECT_TRUE(Files::EnsureFolder(folder.Path() / "TDS" / "tattoo_01"));
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "TDS" / "tattoo_01"));
+    EXPECT_TRUE(Files::EnsureFolder(folder.Path() / "TDS"));
+
+    std::ofstream(folder.Path() / "file") << "x";
+    ErrorLines errors;
+    EXPECT_FALSE(Files::EnsureFolder(folder.Path() / "file"));
+    EXPECT_FALSE(Files::EnsureFolder(folder.Path() / "file" / "below"));
+    EXPECT_EQ(errors.lines.size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine
