@@ -1,0 +1,398 @@
+#include "engine/runner/ScriptRunner.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Status = ScriptRunner::Status;
+using Task = ScriptRunner::Task;
+
+std::optional<std::string> Numbers(const Args& args, size_t from, size_t count) {
+    for (size_t i = from; i < from + count && i < args.size(); ++i)
+        if (!ParseScriptNumber(args[i])) return "\"" + args[i] + "\" is not a number";
+    return std::nullopt;
+}
+
+std::optional<std::string> NonNegative(const Args& args, size_t i) {
+    if (auto bad = Numbers(args, i, 1)) return bad;
+    if (*ParseScriptNumber(args[i]) < 0) return "\"" + args[i] + "\" must not be negative";
+    return std::nullopt;
+}
+
+Vec2 Point(const Args& a, size_t i) {
+    return {static_cast<float>(*ParseScriptNumber(a[i])),
+            static_cast<float>(*ParseScriptNumber(a[i + 1]))};
+}
+
+std::optional<Key> KeyNamed(const std::string& name) {
+    if (name == "Escape") return Key::Escape;
+    if (name == "1") return Key::Alpha1;
+    if (name == "2") return Key::Alpha2;
+    if (name == "3") return Key::Alpha3;
+    if (name == "Down") return Key::DownArrow;
+    return std::nullopt;
+}
+
+Task Once(std::function<Status()> f) { return f; }
+
+// Runs the pointer through a press, `frames` frames of motion from a to b, and a release.
+Task PointerGesture(ScriptRunner& r, Vec2 a, Vec2 b, double seconds) {
+    int frames = std::max(1, static_cast<int>(std::lround(seconds / r.clock.step)));
+    auto step = std::make_shared<int>(0);
+    return [&r, a, b, frames, step]() -> Status {
+        Input& in = r.engine().input();
+        int s = (*step)++;
+        if (s == 0) {
+            in.QueuePointerDown(a);
+            return Status::Continue();
+        }
+        if (s <= frames) {
+            if (!(a == b)) in.QueuePointerMove(Vec2::Lerp(a, b, static_cast<float>(s) / frames));
+            return Status::Continue();
+        }
+        if (s == frames + 1) {
+            in.QueuePointerUp();
+            return Status::Continue();
+        }
+        return Status::Done();
+    };
+}
+
+GameObject* FindPath(ScriptRunner& r, const std::string& path) {
+    Scene* scene = r.engine().scenes().current();
+    return scene ? scene->Find(path) : nullptr;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine) : eng(engine) { AddBuiltInCommands(); }
+
+ScriptRunner::~ScriptRunner() {
+    if (logListener) Log::RemoveListener(logListener);
+    if (traceOut) {
+        eng.SetTraceSink(nullptr);
+        if (auto* store = eng.Find<KeyValueStore>()) store->SetChangeListener(nullptr);
+    }
+}
+
+void ScriptRunner::AddCommand(const std::string& verb, Command command) {
+    commands[verb] = std::move(command);
+}
+
+void ScriptRunner::Frame() { eng.Step(clock.Next()); }
+
+void ScriptRunner::TraceTo(std::ostream* out) {
+    traceOut = out;
+    if (!out) return;
+    eng.SetTraceSink([this](const nlohmann::json& event) {
+        *traceOut << event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    });
+    logListener = Log::AddListener([this](LogKind kind, const std::string& text) {
+        eng.Trace("log", {{"kind", LogKindName(kind)}, {"text", text}});
+    });
+    if (auto* store = eng.Find<KeyValueStore>()) {
+        store->SetChangeListener(
+            [this](const std::string& key, const std::optional<KeyValueStore::Value>& value) {
+                if (value)
+                    eng.Trace("kv", {{"key", key}, {"value", KeyValueStore::ToText(*value)}});
+                else
+                    eng.Trace("kv-delete", {{"key", key}});
+            });
+    }
+}
+
+std::optional<std::vector<ScriptLine>> ScriptRunner::Parse(const std::string& text,
+                                                           std::string& error) const {
+    std::vector<ScriptLine> lines;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        std::string why;
+        auto words = SplitScriptWords(raw, why);
+        if (!words) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        }
+        if (words->empty()) continue;
+        // Two-word verbs ("expect kv") first, then one-word ones.
+        std::string verb = (*words)[0];
+        size_t argFrom = 1;
+        if (words->size() > 1 && commands.count(verb + " " + (*words)[1])) {
+            verb += " " + (*words)[1];
+            argFrom = 2;
+        }
+        auto it = commands.find(verb);
+        if (it == commands.end()) {
+            error = "line " + std::to_string(number) + ": unknown command \"" + verb + "\"";
+            return std::nullopt;
+        }
+        Args args(words->begin() + static_cast<long>(argFrom), words->end());
+        const Command& c = it->second;
+        if (static_cast<int>(args.size()) < c.minArgs || static_cast<int>(args.size()) > c.maxArgs) {
+            error = "line " + std::to_string(number) + ": usage: " + c.usage;
+            return std::nullopt;
+        }
+        if (c.validate)
+            if (auto bad = c.validate(args)) {
+                error = "line " + std::to_string(number) + ": " + *bad + " (usage: " + c.usage + ")";
+                return std::nullopt;
+            }
+        ScriptLine line;
+        line.line = number;
+        line.words.push_back(verb);
+        line.words.insert(line.words.end(), args.begin(), args.end());
+        size_t first = raw.find_first_not_of(" \t");
+        line.text = raw.substr(first == std::string::npos ? 0 : first);
+        while (!line.text.empty() && (line.text.back() == '\r' || line.text.back() == ' '))
+            line.text.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+int ScriptRunner::Run(const std::vector<ScriptLine>& script, std::ostream& errors) {
+    for (const ScriptLine& line : script) {
+        eng.Trace("script", {{"line", line.line}, {"command", line.text}});
+        const Command& c = commands.at(line.words[0]);
+        Args args(line.words.begin() + 1, line.words.end());
+        Task task = c.start(*this, args);
+        while (true) {
+            Status s = task();
+            if (s.kind == Status::Kind::Continue) {
+                Frame();
+                continue;
+            }
+            if (s.kind == Status::Kind::Fail) {
+                eng.Trace("error", {{"line", line.line}, {"reason", s.reason}});
+                errors << name << ":" << line.line << ": " << s.reason << "\n";
+                return 1;
+            }
+            if (s.kind == Status::Kind::Quit) return 0;
+            break;
+        }
+    }
+    return 0;
+}
+
+void ScriptRunner::AddBuiltInCommands() {
+    auto noArgs = [](const Args&) -> std::optional<std::string> { return std::nullopt; };
+
+    AddCommand("seed", {1, 1, "seed N",
+                        [](const Args& a) -> std::optional<std::string> {
+                            if (!ParseScriptInteger(a[0])) return "\"" + a[0] + "\" is not a whole number";
+                            return std::nullopt;
+                        },
+                        [](ScriptRunner& r, const Args& a) -> Task {
+                            long long seed = *ParseScriptInteger(a[0]);
+                            return Once([&r, seed]() {
+                                if (r.engine().time().frameCount > 0)
+                                    return Status::Fail("seed must come before the first frame");
+                                r.engine().random().Seed(static_cast<uint64_t>(seed));
+                                return Status::Done();
+                            });
+                        }});
+
+    AddCommand("screen", {2, 2, "screen W H",
+                          [](const Args& a) -> std::optional<std::string> {
+                              for (auto& s : a) {
+                                  auto v = ParseScriptInteger(s);
+                                  if (!v || *v < 1 || *v > 16384)
+                                      return "\"" + s + "\" is not a screen size in pixels";
+                              }
+                              return std::nullopt;
+                          },
+                          [](ScriptRunner& r, const Args& a) -> Task {
+                              Vec2 size{static_cast<float>(*ParseScriptInteger(a[0])),
+                                        static_cast<float>(*ParseScriptInteger(a[1]))};
+                              return Once([&r, size]() {
+                                  r.engine().platform().screenSize = size;
+                                  r.engine().platform().safeArea = {0, 0, size.x, size.y};
+                                  return Status::Done();
+                              });
+                          }});
+
+    AddCommand("frames", {1, 1, "frames N",
+                          [](const Args& a) -> std::optional<std::string> {
+                              auto v = ParseScriptInteger(a[0]);
+                              if (!v || *v < 0) return "\"" + a[0] + "\" is not a frame count";
+                              return std::nullopt;
+                          },
+                          [](ScriptRunner&, const Args& a) -> Task {
+                              auto left = std::make_shared<long long>(*ParseScriptInteger(a[0]));
+                              return [left]() {
+                                  return (*left)-- > 0 ? Status::Continue() : Status::Done();
+                              };
+                          }});
+
+    AddCommand("wait", {1, 1, "wait S", [](const Args& a) { return NonNegative(a, 0); },
+                        [](ScriptRunner& r, const Args& a) -> Task {
+                            double seconds = *ParseScriptNumber(a[0]);
+                            auto until = std::make_shared<double>(-1);
+                            return [&r, seconds, until]() {
+                                double now = r.engine().time().realtimeSinceStartup;
+                                if (*until < 0) *until = now + seconds;
+                                return now + 1e-9 < *until ? Status::Continue() : Status::Done();
+                            };
+                        }});
+
+    AddCommand("down", {2, 2, "down X Y", [](const Args& a) { return Numbers(a, 0, 2); },
+                        [](ScriptRunner& r, const Args& a) -> Task {
+                            Vec2 p = Point(a, 0);
+                            return Once([&r, p]() {
+                                r.engine().input().QueuePointerDown(p);
+                                return Status::Done();
+                            });
+                        }});
+    AddCommand("move", {2, 2, "move X Y", [](const Args& a) { return Numbers(a, 0, 2); },
+                        [](ScriptRunner& r, const Args& a) -> Task {
+                            Vec2 p = Point(a, 0);
+                            return Once([&r, p]() {
+                                r.engine().input().QueuePointerMove(p);
+                                return Status::Done();
+                            });
+                        }});
+    AddCommand("up", {0, 0, "up", noArgs, [](ScriptRunner& r, const Args&) -> Task {
+                          return Once([&r]() {
+                              r.engine().input().QueuePointerUp();
+                              return Status::Done();
+                          });
+                      }});
+
+    AddCommand("drag", {5, 5, "drag X1 Y1 X2 Y2 S",
+                        [](const Args& a) -> std::optional<std::string> {
+                            if (auto bad = Numbers(a, 0, 4)) return bad;
+                            return NonNegative(a, 4);
+                        },
+                        [](ScriptRunner& r, const Args& a) -> Task {
+                            return PointerGesture(r, Point(a, 0), Point(a, 2), *ParseScriptNumber(a[4]));
+                        }});
+    AddCommand("hold", {3, 3, "hold X Y S",
+                        [](const Args& a) -> std::optional<std::string> {
+                            if (auto bad = Numbers(a, 0, 2)) return bad;
+                            return NonNegative(a, 2);
+                        },
+                        [](ScriptRunner& r, const Args& a) -> Task {
+                            Vec2 p = Point(a, 0);
+                            return PointerGesture(r, p, p, *ParseScriptNumber(a[2]));
+                        }});
+
+    AddCommand("key", {1, 1, "key Escape|1|2|3|Down",
+                       [](const Args& a) -> std::optional<std::string> {
+                           if (!KeyNamed(a[0])) return "unknown key \"" + a[0] + "\"";
+                           return std::nullopt;
+                       },
+                       [](ScriptRunner& r, const Args& a) -> Task {
+                           Key k = *KeyNamed(a[0]);
+                           return Once([&r, k]() {
+                               r.engine().input().QueueKey(k);
+                               return Status::Done();
+                           });
+                       }});
+
+    AddCommand("kv set", {3, 3, "kv set KEY int|string VALUE",
+                          [](const Args& a) -> std::optional<std::string> {
+                              if (a[1] == "string") return std::nullopt;
+                              if (a[1] != "int") return "type must be int or string";
+                              auto v = ParseScriptInteger(a[2]);
+                              if (!v || *v < INT32_MIN || *v > INT32_MAX)
+                                  return "\"" + a[2] + "\" is not a 32-bit integer";
+                              return std::nullopt;
+                          },
+                          [](ScriptRunner& r, const Args& a) -> Task {
+                              return Once([&r, a]() {
+                                  auto* store = r.engine().Find<KeyValueStore>();
+                                  if (!store) return Status::Fail("no key-value store is open");
+                                  if (a[1] == "int")
+                                      store->SetInt(a[0], static_cast<int>(*ParseScriptInteger(a[2])));
+                                  else
+                                      store->SetString(a[0], a[2]);
+                                  return Status::Done();
+                              });
+                          }});
+
+    AddCommand("expect kv", {2, 2, "expect kv KEY VALUE", noArgs,
+                             [](ScriptRunner& r, const Args& a) -> Task {
+                                 return Once([&r, a]() {
+                                     auto* store = r.engine().Find<KeyValueStore>();
+                                     if (!store) return Status::Fail("no key-value store is open");
+                                     auto value = store->Get(a[0]);
+                                     if (!value)
+                                         return Status::Fail(a[0] + " is not stored (expected " + a[1] + ")");
+                                     std::string text = KeyValueStore::ToText(*value);
+                                     if (text != a[1])
+                                         return Status::Fail(a[0] + " is " + text + ", expected " + a[1]);
+                                     return Status::Done();
+                                 });
+                             }});
+
+    auto yesNo = [](const Args& a) -> std::optional<std::string> {
+        if (a[1] != "yes" && a[1] != "no") return "expected yes or no, not \"" + a[1] + "\"";
+        return std::nullopt;
+    };
+    AddCommand("expect active", {2, 2, "expect active PATH yes|no", yesNo,
+                                 [](ScriptRunner& r, const Args& a) -> Task {
+                                     return Once([&r, a]() {
+                                         GameObject* o = FindPath(r, a[0]);
+                                         if (!o) return Status::Fail("no object at " + a[0]);
+                                         bool want = a[1] == "yes";
+                                         if (o->activeInHierarchy() != want)
+                                             return Status::Fail(a[0] + (want ? " is not active" : " is active"));
+                                         return Status::Done();
+                                     });
+                                 }});
+
+    AddCommand("until active", {1, 2, "until active PATH [S]",
+                                [](const Args& a) -> std::optional<std::string> {
+                                    if (a.size() == 2) return NonNegative(a, 1);
+                                    return std::nullopt;
+                                },
+                                [](ScriptRunner& r, const Args& a) -> Task {
+                                    double limit = a.size() == 2 ? *ParseScriptNumber(a[1]) : 30.0;
+                                    std::string path = a[0];
+                                    auto start = std::make_shared<double>(-1);
+                                    return [&r, path, limit, start]() {
+                                        double now = r.engine().time().realtimeSinceStartup;
+                                        if (*start < 0) *start = now;
+                                        GameObject* o = FindPath(r, path);
+                                        if (o && o->activeInHierarchy()) return Status::Done();
+                                        if (now - *start >= limit - 1e-9) {
+                                            std::ostringstream why;
+                                            why << path << " did not become active within " << limit << " s";
+                                            return Status::Fail(why.str());
+                                        }
+                                        return Status::Continue();
+                                    };
+                                }});
+
+    AddCommand("screenshot", {1, 1, "screenshot FILE", noArgs,
+                              [](ScriptRunner& r, const Args& a) -> Task {
+                                  return Once([&r, a]() {
+                                      if (!r.screenshot)
+                                          return Status::Fail("screenshot needs the front end, which this program was built without");
+                                      std::string error;
+                                      if (!r.screenshot(a[0], error))
+                                          return Status::Fail("screenshot " + a[0] + " failed: " + error);
+                                      return Status::Done();
+                                  });
+                              }});
+
+    AddCommand("quit", {0, 0, "quit", noArgs,
+                        [](ScriptRunner&, const Args&) -> Task { return Once([] { return Status::Quit(); }); }});
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// The headless runner: plays the build's scenes at a fixed step from a scenario script and
+// writes a trace (JSON Lines). Commands are a table, so later capabilities add their own
+// (`ads ...`, `autodraw`) without touching the runner.
+//
+// A command is parsed up front (a malformed line fails before the first frame) and run as a
+// task polled once a frame until it is done or fails. A failure stops the run with its line
+// number and reason on the error stream and exit status 1.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/runner/Script.h"
+
+namespace engine {
+
+class Engine;
+
+class ScriptRunner {
+public:
+    // What a command's task says after each poll.
+    struct Status {
+        enum class Kind { Done, Continue, Fail, Quit } kind = Kind::Done;
+        std::string reason;
+        static Status Done() { return {}; }
+        static Status Continue() { return {Kind::Continue, {}}; }
+        static Status Fail(std::string why) { return {Kind::Fail, std::move(why)}; }
+        static Status Quit() { return {Kind::Quit, {}}; }
+    };
+    // Polled before each frame: return Continue to have one more frame run.
+    using Task = std::function<Status()>;
+
+    struct Command {
+        int minArgs = 0;
+        int maxArgs = 0;
+        std::string usage;
+        // Checks the arguments at parse time; returns the reason when they are malformed.
+        std::function<std::optional<std::string>(const std::vector<std::string>&)> validate;
+        // Makes the task that runs the command.
+        std::function<Task(ScriptRunner&, const std::vector<std::string>&)> start;
+    };
+
+    explicit ScriptRunner(Engine& engine);
+    ~ScriptRunner();
+
+    // Adds or replaces a command. A verb with words ("ads ready") is registered as "ads" and
+    // sees the rest as arguments.
+    void AddCommand(const std::string& verb, Command command);
+
+    // Parses a whole script. On failure sets error to "line N: reason".
+    std::optional<std::vector<ScriptLine>> Parse(const std::string& text, std::string& error) const;
+
+    // Runs a parsed script; returns the exit status (0 ran to the end or quit, 1 failed).
+    int Run(const std::vector<ScriptLine>& script, std::ostream& errors);
+
+    // Writes the trace as JSON Lines to this stream (also log lines and store changes).
+    void TraceTo(std::ostream* out);
+
+    // Runs one frame at the runner's step.
+    void Frame();
+    Engine& engine() { return eng; }
+    FixedStepClock clock;
+    const std::string& scriptName() const { return name; }
+    void SetScriptName(std::string n) { name = std::move(n); }
+
+    // Renders the current frame to a PNG; set by the program when a front end is linked.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+
+private:
+    void AddBuiltInCommands();
+    Engine& eng;
+    std::map<std::string, Command> commands;
+    std::ostream* traceOut = nullptr;
+    int logListener = 0;
+    std::string name = "script";
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/runner/ScriptRunner.h"
+#include "engine/storage/KeyValueStore.h"
+
+using namespace engine;
+
+namespace {
+
+// A test scene: counts presses into the store, reports each one through the trace, logs it,
+// and shows a "Done" object after three presses.
+struct PressCounter : Component {
+    GameObject* done = nullptr;
+    void Update() override {
+        auto& in = GetEngine().input();
+        if (!in.GetMouseButtonDown(0)) return;
+        auto& store = GetEngine().Get<KeyValueStore>();
+        int presses = store.GetInt("Presses", 0) + 1;
+        store.SetInt("Presses", presses);
+        GetEngine().Trace("message", {{"name", "Pressed"},
+                                      {"fields", {{"x", in.mousePosition().x}, {"count", presses}}}});
+        Log::Info("press " + std::to_string(presses) + " roll " +
+                  std::to_string(GetEngine().random().Range(0, 1000)));
+        if (presses == 3) done->SetActive(true);
+    }
+};
+
+struct ScriptRun {
+    Engine engine;
+    ScriptRunner runner{engine};
+    std::ostringstream trace, errors;
+    int status = -1;
+    std::string parseError;
+
+    explicit ScriptRun(const std::string& script) {
+        Log::SetEcho(false);
+        engine.Set(KeyValueStore::OpenInMemory());
+        engine.scenes().AddToBuild("Test", [](Scene& s) {
+            auto& root = s.CreateObject("Root");
+            auto& done = s.CreateObject("Done", &root);
+            done.SetActive(false);
+            root.AddComponent<PressCounter>().done = &done;
+        });
+        engine.scenes().LoadScene("Test");
+        runner.TraceTo(&trace);
+        auto lines = runner.Parse(script, parseError);
+        if (lines) status = runner.Run(*lines, errors);
+        Log::SetEcho(true);
+    }
+    std::vector<nlohmann::json> Events(const std::string& type) const {
+        std::vector<nlohmann::json> out;
+        std::istringstream in(trace.str());
+        std::string line;
+        while (std::getline(in, line)) {
+            auto j = nlohmann::json::parse(line);
+            if (j["type"] == type) out.push_back(j);
+        }
+        return out;
+    }
+};
+
+const char* threePresses = R"(# three presses bring up the Done object
+seed 7
+frames 1
+expect active Root/Done no
+down 100 200
+up
+frames 1
+hold 300 400 0.5
+drag 10 10 500 10 0.25
+until active Root/Done 2
+expect active Root/Done yes
+expect kv Presses 3
+)";
+
+}  // namespace
+
+TEST(ScriptRunner, DrivesASceneAndTracesMessagesStoreWritesAndLogLines) {
+    ScriptRun run(threePresses);
+    ASSERT_EQ(run.parseError, "");
+    EXPECT_EQ(run.status, 0) << run.errors.str();
+    auto messages = run.Events("message");
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0]["name"], "Pressed");
+    EXPECT_EQ(messages[0]["fields"]["x"], 100);
+    EXPECT_EQ(messages[2]["fields"]["count"], 3);
+    EXPECT_EQ(messages[2]["fields"]["x"], 10);
+    auto kv = run.Events("kv");
+    ASSERT_EQ(kv.size(), 3u);
+    EXPECT_EQ(kv[2]["key"], "Presses");
+    EXPECT_EQ(kv[2]["value"], "3");
+    auto logs = run.Events("log");
+    ASSERT_EQ(logs.size(), 3u);
+    EXPECT_EQ(logs[0]["kind"], "Log");
+    auto scripts = run.Events("script");
+    ASSERT_FALSE(scripts.empty());
+    EXPECT_EQ(scripts[0]["line"], 2);
+    EXPECT_EQ(scripts[0]["command"], "seed 7");
+    for (auto& e : run.Events("message")) {
+        EXPECT_TRUE(e.contains("frame"));
+        EXPECT_TRUE(e.contains("time"));
+    }
+}
+
+TEST(ScriptRunner, SameScriptAndSeedGiveTheSameTrace) {
+    // One run at a time: a runner hears the process's log while it lives.
+    auto traceOf = [](const std::string& script) { return ScriptRun(script).trace.str(); };
+    std::string other = threePresses;
+    other.replace(other.find("seed 7"), 6, "seed 8");
+    std::string a = traceOf(threePresses);
+    EXPECT_EQ(a, traceOf(threePresses));
+    EXPECT_NE(a, traceOf(other));
+}
+
+TEST(ScriptRunner, MalformedLinesFailBeforeTheFirstFrame) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"frames 1\nflap 3\n", "line 2: unknown command \"flap\""},
+        {"frames x\n", "line 1: \"x\" is not a frame count (usage: frames N)"},
+        {"down 1\n", "line 1: usage: down X Y"},
+        {"expect text A \"open\n", "line 1: unterminated quote"},
+        {"key Tab\n", "line 1: unknown key \"Tab\" (usage: key Escape|1|2|3|Down)"},
+        {"kv set A int 1.5\n", "line 1: \"1.5\" is not a 32-bit integer (usage: kv set KEY int|string VALUE)"},
+        {"kv set A float 1\n", "line 1: type must be int or string (usage: kv set KEY int|string VALUE)"},
+        {"expect active A maybe\n", "line 1: expected yes or no, not \"maybe\" (usage: expect active PATH yes|no)"},
+        {"hold 1 2 -1\n", "line 1: \"-1\" must not be negative (usage: hold X Y S)"},
+    };
+    for (auto& c : cases) {
+        ScriptRun run(c.script);
+        EXPECT_EQ(run.parseError, c.error) << c.script;
+        EXPECT_EQ(run.engine.time().frameCount, 0u) << c.script;
+    }
+}
+
+TEST(ScriptRunner, FailingCommandsStopWithLineAndReason) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"frames 2\nexpect kv Presses 1\nframes 5\n", "script:2: Presses is not stored (expected 1)\n"},
+        {"down 1 1\nframes 1\nexpect kv Presses 2\n", "script:3: Presses is 1, expected 2\n"},
+        {"frames 1\nexpect active Root/Nope no\n", "script:2: no object at Root/Nope\n"},
+        {"frames 1\nuntil active Root/Done 0.5\n", "script:2: Root/Done did not become active within 0.5 s\n"},
+        {"frames 1\nseed 3\n", "script:2: seed must come before the first frame\n"},
+        {"screenshot a.png\n", "script:1: screenshot needs the front end, which this program was built without\n"},
+    };
+    for (auto& c : cases) {
+        ScriptRun run(c.script);
+        EXPECT_EQ(run.status, 1) << c.script;
+        EXPECT_EQ(run.errors.str(), c.error) << c.script;
+        auto errors = run.Events("error");
+        ASSERT_EQ(errors.size(), 1u) << c.script;
+    }
+}
+
+TEST(ScriptRunner, WaitCountsRealTimeAndQuitEndsTheRun) {
+    ScriptRun run("wait 1\nquit\nframes 100\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.engine.time().frameCount, 60u);
+}
+
+TEST(ScriptRunner, CommentsAndQuotedWordsParse) {
+    std::string error;
+    auto words = SplitScriptWords(R"(expect text A/B "say \"hi\" # not a comment" # a comment)", error);
+    ASSERT_TRUE(words);
+    EXPECT_EQ(*words, (std::vector<std::string>{"expect", "text", "A/B", "say \"hi\" # not a comment"}));
+}
