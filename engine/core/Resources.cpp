@@ -160,13 +160,13 @@ std::shared_ptr<const std::vector<uint8_t>> Resources::LoadBytes(const std::stri
 }
 
 bool Resources::IsLoaded(const std::string& path) const {
-    return textures.count(path) != 0 || sprites.count(path) != 0 ||
-           catalogues.count(path) != 0 || files.count(path) != 0;
+    return textures.count(path) != 0 || sprites.count(path) != 0 || catalogues.count(path) != 0 ||
+           files.count(path) != 0;
 }
 
 bool Resources::Unload(const std::string& path) {
-    size_t dropped = textures.erase(path) + sprites.erase(path) + catalogues.erase(path) +
-                     files.erase(path);
+    size_t dropped =
+        textures.erase(path) + sprites.erase(path) + catalogues.erase(path) + files.erase(path);
     return dropped != 0;
 }
 
