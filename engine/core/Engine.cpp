@@ -26,13 +26,14 @@ void Engine::Step(double unscaledDt) {
     clock.Advance(unscaledDt);
     inputState->BeginFrame();
     sceneManager->Process(unscaledDt);
-    Scene* scene = sceneManager->current();
-    if (!scene) return;
-    scene->RunStart();
-    scene->RunUpdate();
-    scene->RunRoutines();
-    scene->RunLateUpdate();
-    scene->RunDestroy();
+    if (Scene* scene = sceneManager->current()) {
+        scene->RunStart();
+        scene->RunUpdate();
+        scene->RunRoutines();
+        scene->RunLateUpdate();
+        scene->RunDestroy();
+    }
+    for (auto& step : frameServices) step(unscaledDt);
     if (platformServices->quitRequested) quitRequested = true;
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,9 +69,16 @@ public:
     bool tracing() const { return static_cast<bool>(traceSink); }
     void Trace(const std::string& type, nlohmann::json fields = nlohmann::json::object());
 
+    // Services that advance with the frame (the audio engine) register here; each is called
+    // after the scene's frame with the frame's real seconds, in the order added.
+    void AddFrameService(std::function<void(double unscaledDt)> step) {
+        frameServices.push_back(std::move(step));
+    }
+
     bool quitRequested = false;
 
 private:
+    std::vector<std::function<void(double)>> frameServices;
     Time clock;
     Random rng;
     std::unique_ptr<Input> inputState;
