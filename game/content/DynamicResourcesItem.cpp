@@ -1,0 +1,11 @@
+#include "game/content/DynamicResourcesItem.h"
+
+#include "engine/core/Resources.h"
+
+std::string DynamicResourcesItem::Name() const {
+    return engine::ResourceNameFromAssetPath(path);
+}
+
+std::string DynamicResourcesItem::ResourcePath() const {
+    return engine::ResourcePathFromAssetPath(path);
+}
