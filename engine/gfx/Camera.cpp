@@ -54,7 +54,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 Camera* Camera::Main(const Scene& scene) {
     Camera* first = nullptr;
     for (Camera* camera : scene.FindAll<Camera>()) {
-        if (!camera->gameObject().activeInHierarchy()) continue;
+        if (!camera->isActiveAndEnabled()) continue;
         if (camera->gameObject().tag == "MainCamera") return camera;
         if (!first) first = camera;
     }

@@ -37,8 +37,8 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
 
-    // The first camera on an active object tagged "MainCamera", else the first camera on an
-    // active object, in creation order; nullptr when there is none.
+    // The first active and enabled camera tagged "MainCamera", else the first active and
+    // enabled camera, in creation order; nullptr when there is none.
     static Camera* Main(const Scene& scene);
 };
 
