@@ -11,6 +11,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
 
 namespace engine {
 
@@ -378,6 +380,31 @@ void ScriptRunner::AddBuiltInCommands() {
                                         return Status::Continue();
                                     };
                                 }});
+
+    AddCommand("click", {1, 1, "click PATH", noArgs, [](ScriptRunner& r, const Args& a) -> Task {
+                             return Once([&r, a]() {
+                                 GameObject* o = FindPath(r, a[0]);
+                                 if (!o) return Status::Fail("no object at " + a[0]);
+                                 auto outcome = ui::EventSystem::Click(*o);
+                                 if (!outcome.clicked)
+                                     return Status::Fail("cannot click " + a[0] + ": " + outcome.reason);
+                                 return Status::Done();
+                             });
+                         }});
+
+    AddCommand("expect text", {2, 2, "expect text PATH \"TEXT\"", noArgs,
+                               [](ScriptRunner& r, const Args& a) -> Task {
+                                   return Once([&r, a]() {
+                                       GameObject* o = FindPath(r, a[0]);
+                                       if (!o) return Status::Fail("no object at " + a[0]);
+                                       auto* label = o->GetComponent<ui::Label>();
+                                       if (!label) return Status::Fail(a[0] + " has no label");
+                                       std::string shown = label->plainText();
+                                       if (shown != a[1])
+                                           return Status::Fail(a[0] + " shows \"" + shown + "\", expected \"" + a[1] + "\"");
+                                       return Status::Done();
+                                   });
+                               }});
 
     AddCommand("screenshot", {1, 1, "screenshot FILE", noArgs,
                               [](ScriptRunner& r, const Args& a) -> Task {

@@ -10,8 +10,13 @@
 #include "engine/input/Input.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
+using engine::ui::RectTransform;
 
 namespace {
 
@@ -174,4 +179,45 @@ TEST(ScriptRunner, CommentsAndQuotedWordsParse) {
     auto words = SplitScriptWords(R"(expect text A/B "say \"hi\" # not a comment" # a comment)", error);
     ASSERT_TRUE(words);
     EXPECT_EQ(*words, (std::vector<std::string>{"expect", "text", "A/B", "say \"hi\" # not a comment"}));
+}
+
+TEST(ScriptRunner, ClicksButtonsByPathAndReadsLabels) {
+    Engine engine;
+    Log::SetEcho(false);
+    engine.scenes().AddToBuild("Ui", [](Scene& s) {
+        auto& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<RectTransform>();
+        canvas.AddComponent<ui::Canvas>();
+        auto& label = s.CreateObject("Score", &canvas);
+        label.AddComponent<RectTransform>();
+        auto& text = label.AddComponent<ui::Label>();
+        text.text = "<color=#FF0000>0</color> stars";
+        auto& ok = s.CreateObject("Ok", &canvas);
+        ok.AddComponent<RectTransform>();
+        auto& button = ok.AddComponent<ui::Button>();
+        button.onClick.AddListener([&text] { text.text = "<color=#FF0000>3</color> stars"; });
+        auto& off = s.CreateObject("Off", &canvas);
+        off.AddComponent<RectTransform>();
+        off.AddComponent<ui::Button>().interactable = false;
+    });
+    engine.scenes().LoadScene("Ui");
+    ScriptRunner runner(engine);
+    std::string error;
+    auto pass = runner.Parse(
+        "frames 1\nexpect text Canvas/Score \"0 stars\"\nclick Canvas/Ok\n"
+        "expect text Canvas/Score \"3 stars\"\n",
+        error);
+    ASSERT_TRUE(pass) << error;
+    std::ostringstream errors;
+    EXPECT_EQ(runner.Run(*pass, errors), 0) << errors.str();
+    for (const char* failing : {"click Canvas/Off\n", "click Canvas/Nope\n",
+                                "expect text Canvas/Ok \"x\"\n",
+                                "expect text Canvas/Score \"0 stars\"\n"}) {
+        auto lines = runner.Parse(failing, error);
+        ASSERT_TRUE(lines) << error;
+        std::ostringstream why;
+        EXPECT_EQ(runner.Run(*lines, why), 1) << failing;
+        EXPECT_FALSE(why.str().empty());
+    }
+    Log::SetEcho(true);
 }

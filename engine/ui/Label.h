@@ -1,0 +1,45 @@
+#pragma once
+// Text in a rectangle. The label decides what is shown (the text, its colour runs, size,
+// alignment, wrapping); the front end owns the fonts and draws the glyphs.
+//
+// With richText on, "<color=#RRGGBB>...</color>" tags colour parts of the text (see RichText.h
+// for what counts as a tag); plainText() is the text a player reads, without them.
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+
+namespace engine::ui {
+
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+class Label : public Graphic {
+public:
+    std::string text;
+    // In canvas units.
+    float fontSize = 36;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    // Break lines at the rectangle's width; otherwise lines run past its sides.
+    bool wrap = true;
+    bool richText = true;
+    // A font name the front end knows; empty for its default.
+    std::string font;
+    float lineSpacing = 1;
+
+    std::string plainText() const;
+    // The colour runs to draw; a run with no colour takes the label's colour.
+    std::vector<TextRun> Runs() const;
+};
+
+}  // namespace engine::ui

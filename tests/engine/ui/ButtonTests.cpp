@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+using namespace engine;
+using namespace engine::ui;
+using uitest::AddRect;
+using uitest::At;
+using uitest::UiScene;
+
+namespace {
+
+Button& AddButton(Scene& s, const std::string& name, GameObject* parent, uitest::Box box,
+                  std::vector<std::string>& clicks) {
+    GameObject& o = AddRect(s, name, parent, box);
+    o.AddComponent<Image>();
+    auto& b = o.AddComponent<Button>();
+    b.onClick.AddListener([&clicks, name] { clicks.push_back(name); });
+    return b;
+}
+
+// Two buttons side by side: A at x 100..300, B at x 400..600, both y 100..300.
+struct TwoButtons {
+    std::vector<std::string> clicks;
+    Button* a = nullptr;
+    Button* b = nullptr;
+    UiScene ui{[this](Scene& s, GameObject& canvas) {
+        a = &AddButton(s, "A", &canvas, At(100, 100, 200, 200), clicks);
+        b = &AddButton(s, "B", &canvas, At(400, 100, 200, 200), clicks);
+    }};
+};
+
+using Strings = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ButtonClick, TapOnAButtonClicksItOnce) {
+    TwoButtons t;
+    t.ui.Tap(200, 200);
+    EXPECT_EQ(t.clicks, Strings{"A"});
+    t.ui.Frames(3);
+    EXPECT_EQ(t.clicks, Strings{"A"});
+}
+
+TEST(ButtonClick, PressOnOneButtonAndReleaseOnAnotherClicksNeither) {
+    TwoButtons t;
+    t.ui.Down(200, 200);
+    EXPECT_TRUE(t.a->pressed());
+    t.ui.Move(500, 200);
+    EXPECT_FALSE(t.a->pressed());
+    EXPECT_FALSE(t.b->pressed());
+    t.ui.Up();
+    EXPECT_TRUE(t.clicks.empty());
+    EXPECT_FALSE(t.a->pointerDown());
+}
+
+TEST(ButtonClick, SlidingOffAndBackBeforeReleaseStillClicks) {
+    TwoButtons t;
+    t.ui.Down(150, 150);
+    t.ui.Move(350, 150);
+    EXPECT_FALSE(t.a->pressed());
+    t.ui.Move(250, 150);
+    EXPECT_TRUE(t.a->pressed());
+    t.ui.Up();
+    EXPECT_EQ(t.clicks, Strings{"A"});
+}
+
+TEST(ButtonClick, NotInteractableButtonOrGroupGivesNoClickAndShowsDisabled) {
+    struct Case {
+        const char* what;
+        bool buttonInteractable, groupInteractable;
+        bool clicks;
+    };
+    const Case cases[] = {{"both allow", true, true, true},
+                          {"button off", false, true, false},
+                          {"group above off", true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Strings clicks;
+        Button* button = nullptr;
+        CanvasGroup* group = nullptr;
+        UiScene ui([&](Scene& s, GameObject& canvas) {
+            auto& panel = AddRect(s, "Panel", &canvas, At(0, 0, 1125, 1000));
+            group = &panel.AddComponent<CanvasGroup>();
+            button = &AddButton(s, "Ok", &panel, At(100, 100, 200, 200), clicks);
+        });
+        button->interactable = c.buttonInteractable;
+        group->interactable = c.groupInteractable;
+        ui.Tap(200, 200);
+        EXPECT_EQ(clicks.size(), c.clicks ? 1u : 0u);
+        EXPECT_EQ(button->currentState() == SelectionState::Disabled, !c.clicks);
+        ui.Frame();
+        auto* image = button->gameObject().GetComponent<Image>();
+        EXPECT_EQ(image->tint,
+                  c.clicks ? button->colors.normalColor : button->colors.disabledColor);
+    }
+}
+
+TEST(ButtonClick, PressedButtonTintsItsPictureUntilReleased) {
+    TwoButtons t;
+    auto* image = t.a->gameObject().GetComponent<Image>();
+    t.ui.Down(200, 200);
+    EXPECT_EQ(image->tint, t.a->colors.pressedColor);
+    t.ui.Up();
+    EXPECT_EQ(image->tint, t.a->colors.normalColor);
+}
+
+TEST(ButtonListeners, ListenerRemovedDuringItsOwnCallRunsOnceAndOthersStillRun) {
+    TwoButtons t;
+    int selfRemoving = 0, after = 0;
+    ListenerId id = 0;
+    id = t.a->onClick.AddListener([&] {
+        ++selfRemoving;
+        t.a->onClick.RemoveListener(id);
+    });
+    t.a->onClick.AddListener([&] { ++after; });
+    t.ui.Tap(200, 200);
+    t.ui.Tap(200, 200);
+    EXPECT_EQ(selfRemoving, 1);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(t.clicks, (Strings{"A", "A"}));
+}
+
+TEST(ButtonListeners, ReplacingAllListenersDuringAClickTakesEffectFromTheNextClick) {
+    TwoButtons t;
+    t.a->onClick.RemoveAllListeners();
+    Strings log;
+    t.a->onClick.AddListener([&] {
+        log.push_back("old");
+        t.a->onClick.RemoveAllListeners();
+        t.a->onClick.AddListener([&] { log.push_back("new"); });
+    });
+    t.a->onClick.AddListener([&] { log.push_back("old2"); });
+    t.ui.Tap(200, 200);
+    t.ui.Tap(200, 200);
+    EXPECT_EQ(log, (Strings{"old", "old2", "new"}));
+    EXPECT_FALSE(t.a->onClick.RemoveListener(12345));
+}
+
+TEST(ButtonClick, DestroyingThePressedButtonBeforeReleaseIsHarmless) {
+    TwoButtons t;
+    t.ui.Down(200, 200);
+    t.ui.scene().Destroy(t.a->gameObject());
+    t.ui.Frame();
+    t.ui.Up();
+    EXPECT_TRUE(t.clicks.empty());
+    t.ui.Tap(500, 200);
+    EXPECT_EQ(t.clicks, Strings{"B"});
+}
+
+TEST(ScriptClick, PressesAndReleasesRespectingInteractable) {
+    TwoButtons t;
+    auto outcome = EventSystem::Click(t.a->gameObject());
+    EXPECT_TRUE(outcome.clicked);
+    EXPECT_EQ(t.clicks, Strings{"A"});
+
+    t.a->interactable = false;
+    outcome = EventSystem::Click(t.a->gameObject());
+    EXPECT_FALSE(outcome.clicked);
+    EXPECT_NE(outcome.reason.find("Canvas/A is not interactable"), std::string::npos);
+
+    t.b->gameObject().SetActive(false);
+    outcome = EventSystem::Click(t.b->gameObject());
+    EXPECT_FALSE(outcome.clicked);
+    EXPECT_NE(outcome.reason.find("not active"), std::string::npos);
+    EXPECT_FALSE(EventSystem::Click(*t.ui.canvas).clicked);
+    EXPECT_EQ(t.clicks, Strings{"A"});
+    // A programmatic click leaves nothing held down.
+    EXPECT_FALSE(t.a->pointerDown());
+}
