@@ -1,0 +1,256 @@
+// The canvas's costs on 512 x 512 layers, beside the anchor: a memcpy of one 512 x 512 RGBA8
+// layer measured in the same run.
+//
+//   Anchor_CopyLayer             the anchor
+//   PaintStep_Segment40_R20      one painting step: a radius-20 segment 40 px long, under the
+//                                mask rule, target 0.5 x the anchor
+//   PaintStep_Literal            the same step with the rules followed literally (whole-layer
+//                                reads and writes, dab by dab), for comparison
+//   Commit_TypicalStroke         committing a stroke of radius 10 across a fifth of the layer,
+//                                target 1 x
+//   Commit_WholeLayerStroke      committing a stroke layer painted everywhere, target 2 x
+//   FillPass/250, FillPass/509   one frame's fill pass at that radius (the largest from near a
+//                                corner, where that pass still meets the layer)
+//   FillRegion/250, /509         every pass up to that radius: the whole disc region, the work
+//                                a one-shot flood fill of that region does
+//   DrawingFrame                 a whole drawing frame through the driver (pointer to gun point,
+//                                painting step, layer copy to the textures), target 0.3 ms
+//
+// Every measured benchmark carries `ratio` (its time / the anchor's) and, where one exists,
+// `target`. A comparison of the fill with OpenCV's floodFill is not made: OpenCV is not
+// installed here, so the fill prints its ratio against the memcpy anchor instead.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "engine/gfx/Texture.h"
+#include "game/drawing/Canvas.h"
+#include "game/drawing/CanvasDriver.h"
+#include "game/drawing/LayerTextures.h"
+#include "tests/game/drawing/LiteralCanvas.cpp"  // the reference, for comparison only
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Vec2;
+using Penwork::Canvas;
+using Penwork::Color;
+using Penwork::Color32;
+using Penwork::PixelLayer;
+
+constexpr int side = 512;
+double anchorSeconds = 0;
+
+void Report(benchmark::State& state, double seconds, double target) {
+    state.counters["us"] = seconds * 1e6;
+    state.counters["anchor_us"] = anchorSeconds * 1e6;
+    state.counters["ratio"] = anchorSeconds > 0 ? seconds / anchorSeconds : 0;
+    if (target > 0) state.counters["target"] = target;
+}
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A tattoo-like mask: a coloured disc with a ring of lines around it.
+PixelLayer MakeMask() {
+    PixelLayer mask(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            int d2 = (x - 256) * (x - 256) + (y - 256) * (y - 256);
+            if (d2 <= 120 * 120) mask.At(x, y) = Penwork::MASK_COLORS[0];
+            if (d2 > 120 * 120 && d2 <= 124 * 124) mask.At(x, y) = Penwork::MASK_COLORS[1];
+        }
+    }
+    return mask;
+}
+
+// A canvas whose stroke began off the mask, so the mask rule is checked on every pixel.
+Canvas MaskedCanvas() {
+    Canvas canvas(side, side);
+    canvas.SetMask(MakeMask());
+    canvas.PenBrush({60, 60}, Color(0, 0, 0, 1), 20);
+    return canvas;
+}
+
+void Anchor_CopyLayer(benchmark::State& state) {
+    std::vector<Color32> from(side * side, Color32{1, 2, 3, 4}), to(side * side);
+    auto start = Clock::now();
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(Color32));
+        benchmark::ClobberMemory();
+    }
+    anchorSeconds = Since(start) / static_cast<double>(state.iterations());
+    state.counters["us"] = anchorSeconds * 1e6;
+}
+
+// The segment crosses the edge of the mask, back and forth, so both paths of the rule run.
+void PaintStep_Segment40_R20(benchmark::State& state) {
+    Canvas canvas = MaskedCanvas();
+    canvas.previous_drag_position = {110, 240};
+    bool forth = true;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        auto changes =
+            canvas.PenBrush(forth ? Vec2{150, 240} : Vec2{110, 240}, Color(0, 0, 1, 1), 20);
+        benchmark::DoNotOptimize(changes);
+        forth = !forth;
+    }
+    Report(state, Since(start) / static_cast<double>(state.iterations()), 0.5);
+}
+
+void PaintStep_Literal(benchmark::State& state) {
+    Penwork::literal::LiteralCanvas canvas(side, side, Color::Clear());
+    canvas.maskLayer.SetPixels32(MakeMask().pixels);
+    canvas.PenBrush({60, 60}, Color(0, 0, 0, 1), 20);
+    canvas.previous_drag_position = {110, 240};
+    bool forth = true;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        canvas.PenBrush(forth ? Vec2{150, 240} : Vec2{110, 240}, Color(0, 0, 1, 1), 20);
+        forth = !forth;
+    }
+    Report(state, Since(start) / static_cast<double>(state.iterations()), 0);
+}
+
+// A diagonal stroke of radius 10 over about a fifth of the layer's width.
+void PaintTypicalStroke(Canvas& canvas) {
+    canvas.previous_drag_position = {};
+    canvas.firstClick = true;
+    for (int i = 0; i <= 100; i += 4) {
+        canvas.PenBrush({static_cast<float>(150 + i), static_cast<float>(200 + i / 2)},
+                        Color(1, 0, 0, 1), 10);
+    }
+}
+
+// Benchmarks that need set-up in every iteration time only the measured part themselves.
+template <class Body>
+void ManualRatio(benchmark::State& state, double target, Body body) {
+    double total = 0;
+    for (auto _ : state) {
+        double seconds = body();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    Report(state, total / static_cast<double>(state.iterations()), target);
+}
+
+void Commit_TypicalStroke(benchmark::State& state) {
+    Canvas canvas = MaskedCanvas();
+    canvas.ApplyLayer2();
+    ManualRatio(state, 1.0, [&] {
+        PaintTypicalStroke(canvas);
+        auto start = Clock::now();
+        auto changes = canvas.ApplyLayer2();
+        benchmark::DoNotOptimize(changes);
+        return Since(start);
+    });
+}
+
+void Commit_WholeLayerStroke(benchmark::State& state) {
+    Canvas canvas(side, side);
+    PixelLayer full(side, side, Color32{10, 20, 30, 255});
+    for (size_t i = 0; i < full.pixels.size(); i += 7) full.pixels[i].a = 60;
+    ManualRatio(state, 2.0, [&] {
+        canvas.SetLayer2(full);
+        auto start = Clock::now();
+        auto changes = canvas.ApplyLayer2();
+        benchmark::DoNotOptimize(changes);
+        return Since(start);
+    });
+}
+
+// A fill over clean skin from the centre of the mask, as after a stroke that began on it.
+Canvas FillCanvas() {
+    Canvas canvas(side, side);
+    canvas.SetMask(MakeMask());
+    return canvas;
+}
+
+// From the centre for radius 250; for the largest radius from near a corner, since from the
+// centre the disc covers the whole layer from radius 363 on and later passes have nothing to do.
+void StartFill(Canvas& canvas, int radius) {
+    canvas.ResetCanvas();
+    int at = radius > 363 ? 40 : 256;
+    canvas.FloodFillArea(at, at, Color(0, 0, 1, 1), 20);
+}
+
+void FillPass(benchmark::State& state) {
+    const int radius = static_cast<int>(state.range(0));
+    Canvas canvas = FillCanvas();
+    ManualRatio(state, 0, [&] {
+        StartFill(canvas, radius);
+        while (canvas.FloodFillRadius() + 3 < radius) canvas.FloodFillStep();
+        auto start = Clock::now();
+        auto changes = canvas.FloodFillStep();
+        benchmark::DoNotOptimize(changes);
+        return Since(start);
+    });
+}
+
+void FillRegion(benchmark::State& state) {
+    const int radius = static_cast<int>(state.range(0));
+    Canvas canvas = FillCanvas();
+    ManualRatio(state, 0, [&] {
+        auto start = Clock::now();
+        StartFill(canvas, radius);
+        while (canvas.FloodFillRadius() < radius) canvas.FloodFillStep();
+        return Since(start);
+    });
+}
+
+// A drag across the canvas of a 1125 x 2436 screen, one layer pixel a screen pixel, the gun
+// moving 40 pixels a frame with the largest pen, and the changed rectangles copied to the
+// textures the scene shows.
+void DrawingFrame(benchmark::State& state) {
+    Canvas canvas = MaskedCanvas();
+    canvas.ApplyLayer2();
+    Penwork::CanvasDriver driver(canvas);
+    driver.Reset_Canvas_On_Play = false;
+    driver.Enable();
+    driver.Pen_Width = 20;
+    Penwork::DrawingScene scene;
+    scene.screenToWorld = [](Vec2 p) { return engine::Vec3(p.x / 100, p.y / 100, 0); };
+    scene.worldToScreen = [](engine::Vec3 p) { return Vec2(p.x * 100, p.y * 100); };
+    scene.skinAt = [](Vec2) { return true; };
+    scene.canvas = {{5.625f, 12.18f}, 1, 1, 5.12f};
+    engine::Texture committed(side, side), stroke(side, side);
+    Penwork::PointerState pointer{1, {400, 1100}, true, true};
+    for (int i = 0; i < 60; ++i) {  // through the hold gate
+        driver.Frame(pointer, 1 / 60.0f, scene);
+        pointer.pressedThisFrame = false;
+    }
+    float step = 40;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        pointer.position.x += step;
+        if (pointer.position.x > 760 || pointer.position.x < 360) step = -step;
+        Penwork::FrameResult result = driver.Frame(pointer, 1 / 60.0f, scene);
+        Penwork::LayerTextures::Upload(canvas, result.changes, committed, stroke);
+        committed.TakeChangedRegion();
+        stroke.TakeChangedRegion();
+    }
+    double each = Since(start) / static_cast<double>(state.iterations());
+    Report(state, each, 0.3e-3 / anchorSeconds);
+    state.counters["target_us"] = 300;
+}
+
+}  // namespace
+
+BENCHMARK(Anchor_CopyLayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintStep_Segment40_R20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintStep_Literal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commit_TypicalStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commit_WholeLayerStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillPass)->Arg(250)->Arg(509)->UseManualTime()->Iterations(200)->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(FillRegion)
+    ->Arg(250)
+    ->Arg(509)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

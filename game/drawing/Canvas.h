@@ -1,0 +1,140 @@
+#pragma once
+// The pixels of the drawing canvas: the mask layer, the committed drawing (`layer1`), the
+// stroke in progress (`layer2`) and `cur_colors`, the working copy of the stroke layer that
+// painting writes into. Every operation returns the rectangles of the two drawing layers it
+// changed, so a texture uploads only those.
+//
+// The rules are those of whole-layer reads and writes; this class gets the same pixels while
+// touching only what can change. It keeps, for each drawing layer, a bound outside of which the
+// layer is all clean colour, and a bound outside of which `cur_colors` equals the stroke layer.
+//
+// Sections: layers and mask; painting (PenBrush, dabs); merges (ApplyLayer2, CopyLayer1,
+// ResetCanvas, CommitFill); the fill.
+#include <optional>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "game/drawing/ColourRules.h"
+#include "game/drawing/DabPainter.h"
+#include "game/drawing/FloodFill.h"
+#include "game/drawing/MaskMap.h"
+#include "game/drawing/PixelLayer.h"
+
+namespace Penwork {
+
+// The rectangles of the committed and the stroke layer that an operation changed.
+struct LayerChanges {
+    engine::RectInt committed;
+    engine::RectInt stroke;
+
+    void Add(const LayerChanges& other) {
+        committed = engine::RectInt::Union(committed, other.committed);
+        stroke = engine::RectInt::Union(stroke, other.stroke);
+    }
+    bool Empty() const { return committed.Empty() && stroke.Empty(); }
+};
+
+class Canvas {
+public:
+    // All layers are width × height; both drawing layers start as `Reset_Colour`, the mask as
+    // transparent black (nothing protected).
+    Canvas(int width, int height, Color resetColour = Color::Clear());
+
+    int Width() const { return layer1_.width; }
+    int Height() const { return layer1_.height; }
+    const Color& Reset_Colour() const { return resetColour; }
+
+    const PixelLayer& maskLayer() const { return maskLayer_; }
+    const PixelLayer& layer1() const { return layer1_; }
+    const PixelLayer& layer2() const { return layer2_; }
+    const PixelLayer& cur_colors() const { return cur_colors_; }
+
+    // The tattoo's mask. A picture of another size than the canvas protects nothing: the mask
+    // becomes transparent black, as for a tattoo without a mask, and the log says so.
+    void SetMask(const PixelLayer& mask);
+    // Replace a drawing layer whole (a saved drawing, a test's fixture). Wrong sizes are ignored.
+    LayerChanges SetLayer1(const PixelLayer& pixels);
+    LayerChanges SetLayer2(const PixelLayer& pixels);
+
+    // The colour matches a mask colour: each of r, g, b within 0.1 of one entry.
+    static bool MaskContains(const Color& col);
+    // True when the pen's footprint lies mostly off the mask (see MaskMap::CheckMask). Takes a
+    // fresh copy of the mask first, which the pixel rule then uses until the next test.
+    bool CheckMask(engine::Vec2Int center_pixel, int pen_thickness);
+
+    // One painting step of the current stroke at a pixel position: the footprint test, then a
+    // dab at p (first dab of a segment) or the segment from `previous_drag_position` to p.
+    LayerChanges PenBrush(engine::Vec2 p, const Color& penColour, int penWidth);
+    // One dab into `cur_colors`, then `cur_colors` written to the stroke layer.
+    LayerChanges MarkDab(engine::Vec2 p, int radius, const Color& colour);
+    LayerChanges ApplyMarkedPixelChanges();
+
+    // Commits the stroke: opaque stroke pixels replace committed ones, translucent ones (the
+    // eraser) clear them; the stroke layer becomes clean. `cur_colors` still holds the stroke.
+    LayerChanges ApplyLayer2();
+    // Seeds the stroke layer with the opaque committed paint before a fill; then
+    // `cur_colors` := the stroke layer.
+    LayerChanges CopyLayer1();
+    // Clears both drawing layers and stops a fill in progress (whose later passes would
+    // otherwise write the old drawing back).
+    LayerChanges ResetCanvas();
+    // The committed layer back to clean (the fill tutorial's retry).
+    LayerChanges ClearLayer1();
+    // `cur_colors` := the stroke layer.
+    void ReadStrokeLayer();
+    // Pixel 0 of `cur_colors`, a corner strokes never paint: normally the clean colour.
+    Color32 CurCorner() const { return cur_colors_.pixels.empty() ? clean : cur_colors_.pixels[0]; }
+    // The release of a fill: the committed layer becomes the stroke layer as it stands, the stroke
+    // layer becomes clean, `cur_colors` := the stroke layer. Forgets the fill.
+    LayerChanges CommitFill();
+
+    // Starts the fill around (aX, aY) in the stroke layer and runs its first pass.
+    LayerChanges FloodFillArea(int aX, int aY, const Color& aFillColor, int penWidth);
+    // The pass of a following frame: the radius grows by 3; when it reaches the width, the fill
+    // ends by replacing the committed layer with the stroke layer. Nothing once it has ended.
+    LayerChanges FloodFillStep();
+    // Stops and forgets the fill. Merging what it left is the caller's choice.
+    void StopFloodFill() { fill.reset(); }
+    // A fill is recorded from its start until it is stopped, also after it has ended.
+    bool HasFloodFill() const { return fill.has_value(); }
+    bool FloodFillEnded() const { return fill.has_value() && fillEnded; }
+    int FloodFillRadius() const { return fill ? fill->Radius() : 0; }
+
+    // Stroke flags: this step's footprint is on the mask; the stroke's first one was; the next
+    // painting step is the stroke's first.
+    bool allowPenwork = false;
+    bool startedPenwork = true;
+    bool firstClick = true;
+    // Where the last dab of the stroke went; (0, 0): none, the next step starts a segment.
+    engine::Vec2 previous_drag_position{};
+
+    DabPainter& Painter() { return painter; }
+
+private:
+    const uint8_t* ProtectedPixels() const;
+    void RefreshMask();
+    LayerChanges FillPass();
+    LayerChanges EndFill();
+
+    Color resetColour;
+    Color32 clean;
+    PixelLayer maskLayer_;
+    PixelLayer layer1_;
+    PixelLayer layer2_;
+    PixelLayer cur_colors_;
+    MaskMap mask_colors;
+    bool maskStale = true;
+
+    // Outside these the layer holds the clean colour.
+    engine::RectInt committedBound;
+    engine::RectInt strokeBound;
+    // Outside this `cur_colors` equals the stroke layer.
+    engine::RectInt curDiff;
+
+    DabPainter painter;
+    std::vector<engine::Vec2Int> centres;
+    std::optional<FloodFill> fill;
+    bool fillEnded = false;
+};
+
+}  // namespace Penwork
