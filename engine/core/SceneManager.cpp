@@ -87,6 +87,8 @@ void SceneManager::Activate(int index) {
     if (active) active->Unload();
     active.reset();
     active = std::make_unique<Scene>(engine, build[index].name, index);
+    // Traced before the build, so what the new scene's objects report at creation follows it.
+    engine.Trace("scene", {{"name", build[index].name}});
     active->BeginBuild();
     try {
         build[index].builder(*active);
@@ -94,7 +96,6 @@ void SceneManager::Activate(int index) {
         Log::Exception("building scene \"" + build[index].name + "\" failed: " + e.what());
     }
     active->EndBuild();
-    engine.Trace("scene", {{"name", build[index].name}});
     if (onSceneLoaded) onSceneLoaded(*active);
 }
 
