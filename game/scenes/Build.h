@@ -1,0 +1,11 @@
+#pragma once
+// The build's scene list: "GDPR" (the consent scene, first), "Splash" (the boot loader) and
+// "Game". Until the consent flow exists the list starts at "Splash".
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+// Adds the game's scenes to the build in order. Build index 0 is where the program starts.
+void RegisterGameScenes(engine::SceneManager& scenes);
+
+// The boot scene: one object with the loader, which opens "Game" after at least 3 seconds.
+void BuildSplashScene(engine::Scene& scene);

@@ -1,0 +1,75 @@
+#include "game/scenes/GameScene.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/ContentCatalogue.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameManager.h"
+
+namespace {
+
+// The catalogues are read once per process, like editor assets, and shared by every start of
+// the game scene.
+ContentCatalogue* Catalogue(engine::Engine& engine) {
+    if (auto* loaded = engine.Find<ContentCatalogue>()) return loaded;
+    auto* resources = engine.Find<engine::Resources>();
+    if (!resources) return nullptr;
+    engine.Set(std::make_unique<ContentCatalogue>(ContentCatalogue::Load(*resources)));
+    return engine.Find<ContentCatalogue>();
+}
+
+// The developer log console: a full-screen panel with the log text and a copy button. Hidden
+// unless GameManager::showLogs is set.
+void BuildLogConsole(engine::Scene& scene, GameManager& hub) {
+    engine::GameObject& canvas = scene.CreateObject("LogCanvas");
+    canvas.AddComponent<engine::ui::RectTransform>();
+    canvas.AddComponent<engine::ui::Canvas>().sortingOrder = 1000;
+
+    engine::GameObject& holder = scene.CreateObject("LogHolder", &canvas);
+    holder.AddComponent<engine::ui::RectTransform>().StretchToParent();
+    holder.AddComponent<engine::ui::Image>().color = engine::Color(0, 0, 0, 0.8f);
+    holder.SetActive(GameManager::showLogs);
+
+    engine::GameObject& text = scene.CreateObject("GameLogs", &holder);
+    auto& textRect = text.AddComponent<engine::ui::RectTransform>();
+    textRect.StretchToParent();
+    textRect.SetOffsetMax({-20, -160});
+    textRect.SetOffsetMin({20, 20});
+    auto& label = text.AddComponent<engine::ui::Label>();
+    label.fontSize = 28;
+    label.raycastTarget = false;
+
+    engine::GameObject& copy = scene.CreateObject("CopyLogs", &holder);
+    auto& copyRect = copy.AddComponent<engine::ui::RectTransform>();
+    copyRect.anchorMin = copyRect.anchorMax = {1, 1};
+    copyRect.pivot = {1, 1};
+    copyRect.anchoredPosition = {-20, -20};
+    copyRect.sizeDelta = {300, 120};
+    copy.AddComponent<engine::ui::Image>();
+    auto& button = copy.AddComponent<engine::ui::Button>();
+
+    hub.logHolder = &holder;
+    hub.gameLogs = &label;
+    hub.copyLogsBtn = &button;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene) {
+    auto& hub = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    if (ContentCatalogue* content = Catalogue(scene.engine())) {
+        hub.tattooConfigA = &content->tattooConfig;
+        hub.charactersConfig = &content->charactersConfig;
+        hub.tattooGunSkinConfig = &content->gunSkinConfig;
+        hub.tattooRequestConfig = &content->requestConfig;
+    }
+    hub.audioManager = &scene.CreateObject("AudioManager").AddComponent<AudioManager>();
+    BuildLogConsole(scene, hub);
+}
