@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include "game/services/SDKInitializer.h"
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -82,10 +84,14 @@ void GameManager::Awake() {
         Step("CharactersConfig.Init");
     }
 
-    // TODO: WarningPanel.Init(), SDKInitializer.Init(), DayCompletedViewController.Init(),
-    // GiftBoxViewController.Init(), SpecialOfferViewController.Init() and
-    // VIPViewController.Init() come here, in that order, as the consent screens, the ad
-    // service, the day end and the offers are written.
+    // TODO: WarningPanel.Init() comes here, before the ad service, with the consent screens.
+    if (adService) {
+        adService->Init();
+        Step("SDKInitializer.Init");
+    }
+    // TODO: DayCompletedViewController.Init(), GiftBoxViewController.Init(),
+    // SpecialOfferViewController.Init() and VIPViewController.Init() come here, in that
+    // order, as the day end and the offers are written.
 
     GameEvents::Receive<GameEvents::CheckInterstitial>().Subscribe(
         [this](const GameEvents::CheckInterstitial&) { CheckInterstitial(); });

@@ -43,6 +43,8 @@ class TattooConfig;
 class TattooGunSkinConfig;
 class TattooRequestConfig;
 
+class SDKInitializer;
+
 class GameManager : public engine::Component {
 public:
     // --- Process-wide state --------------------------------------------------------------
@@ -80,6 +82,8 @@ public:
     engine::ParticleSystem* otherVfx = nullptr;
     // The ad and analytics service, as far as the hub uses it.
     IInterstitialService* sdkInitializer = nullptr;
+    // The same ad service, for its start-up step.
+    SDKInitializer* adService = nullptr;
     TattooRequestConfig* tattooRequestConfig = nullptr;
     TattooConfig* tattooConfigA = nullptr;
     engine::GameObject* logHolder = nullptr;

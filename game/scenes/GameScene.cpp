@@ -1,5 +1,7 @@
 #include "game/scenes/GameScene.h"
 
+#include "game/services/SDKInitializer.h"
+
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -71,5 +73,9 @@ void BuildGameScene(engine::Scene& scene) {
         hub.tattooRequestConfig = &content->requestConfig;
     }
     hub.audioManager = &scene.CreateObject("AudioManager").AddComponent<AudioManager>();
+    auto& ads = scene.CreateObject("SDKInitializer").AddComponent<SDKInitializer>();
+    ads.audioManager = hub.audioManager;
+    hub.sdkInitializer = &ads;
+    hub.adService = &ads;
     BuildLogConsole(scene, hub);
 }

@@ -104,7 +104,8 @@ TEST(GameBoot, TheProgramStartsAtSplashAndTheHubStartsUpInOrderInGame) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Game"}));
     EXPECT_EQ(steps, (std::vector<std::string>{"log console", "copy button", "SeasonEvent = 0",
                                                "Instance", "GameEvents.Init", "Wallet.Init",
-                                               "hub subscriptions", "interstitial timer"}));
+                                               "SDKInitializer.Init", "hub subscriptions",
+                                               "interstitial timer", "OnRewardDone"}));
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance->gameObject().name, "GameManager");
     EXPECT_EQ(engine.scenes().current()->Roots().front()->name, "GameManager");
