@@ -10,7 +10,7 @@ namespace engine {
 
 struct ScriptLine {
     int line = 0;
-    std::string text;               // the line as written, comment removed, trimmed
+    std::string text;               // the line as written (comment included), spaces trimmed
     std::vector<std::string> words;  // verb first; "quoted text" is one word without quotes
 };
 
