@@ -6,14 +6,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/gfx/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/ContentCatalogue.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/scenes/GameSceneParts.h"
 
 namespace {
 
@@ -25,6 +28,23 @@ ContentCatalogue* Catalogue(engine::Engine& engine) {
     if (!resources) return nullptr;
     engine.Set(std::make_unique<ContentCatalogue>(ContentCatalogue::Load(*resources)));
     return engine.Find<ContentCatalogue>();
+}
+
+// The main camera, the studio's world root, and the canvas every screen hangs under.
+void BuildRoots(GameSceneParts& parts) {
+    engine::Scene& scene = *parts.scene;
+    auto& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform.localPosition = {0, 0, -10};
+    parts.camera = &cameraObject.AddComponent<engine::Camera>();
+    parts.camera->orthographicSize = 12.18f;
+    parts.studio = &scene.CreateObject("Studio");
+
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::ui::RectTransform>();
+    parts.uiCanvas = &canvas.AddComponent<engine::ui::Canvas>();
+    parts.canvas = &canvas;
+    parts.eventSystem = &scene.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
 }
 
 // The developer log console: a full-screen panel with the log text and a copy button. Hidden
@@ -65,17 +85,27 @@ void BuildLogConsole(engine::Scene& scene, GameManager& hub) {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
+    GameSceneParts parts;
+    parts.scene = &scene;
+    // The hub comes first: its start-up runs before any other component's.
     auto& hub = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    parts.hub = &hub;
     if (ContentCatalogue* content = Catalogue(scene.engine())) {
+        parts.content = content;
         hub.tattooConfigA = &content->tattooConfig;
         hub.charactersConfig = &content->charactersConfig;
         hub.tattooGunSkinConfig = &content->gunSkinConfig;
         hub.tattooRequestConfig = &content->requestConfig;
     }
     hub.audioManager = &scene.CreateObject("AudioManager").AddComponent<AudioManager>();
+    parts.audioManager = hub.audioManager;
     auto& ads = scene.CreateObject("SDKInitializer").AddComponent<SDKInitializer>();
     ads.audioManager = hub.audioManager;
     hub.sdkInitializer = &ads;
     hub.adService = &ads;
+    parts.sdkInitializer = &ads;
+
+    BuildRoots(parts);
+    // The screens, bottom to top; each builder fills its section of the parts.
     BuildLogConsole(scene, hub);
 }
