@@ -1,0 +1,57 @@
+#include "app/AppSetup.h"
+
+#include <cstdlib>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Resources.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/Attribution.h"
+#include "engine/sdk/CrossPromo.h"
+#include "engine/sdk/Haptics.h"
+#include "engine/sdk/RatingPrompt.h"
+#include "engine/sdk/SocialSdk.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/SaveKeys.h"
+#include "game/scenes/Build.h"
+
+std::filesystem::path FindAssetRoot(const char* argv0) {
+    if (const char* env = std::getenv("VR_ASSET_DIR"); env && *env) return env;
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return exe.parent_path().parent_path() / "assets";
+}
+
+bool SetUpGame(engine::Engine& engine, const CommandLine& options, const char* argv0,
+               std::string& error) {
+    engine::DataFolder folder(options.dataDir);
+    if (!folder.Ensure()) {
+        error = "cannot use the data folder " + folder.Path().string();
+        return false;
+    }
+    engine.Set(engine::KeyValueStore::Open(folder.Path()));
+    engine.Set(std::make_unique<engine::DataFolder>(folder));
+    engine.Set(std::make_unique<engine::Resources>(FindAssetRoot(argv0)));
+    // Headless runs keep the silent backend; the window swaps in the SDL device.
+    engine.Set(std::make_unique<engine::AudioEngine>());
+    engine.AddFrameService([&engine](double dt) { engine.Get<engine::AudioEngine>().Update(dt); });
+    engine.Set(std::make_unique<engine::Haptics>(engine));
+    // The outside services' stand-ins outlive every scene, as the real SDKs would.
+    engine::AdMediation::Install(engine);
+    // Until the ad service takes it over, the gate reads the player's saved consent.
+    engine::AnalyticsLog::Install(engine, folder.Path()).consentGate = [&engine] {
+        auto* store = engine.Find<engine::KeyValueStore>();
+        return store && SaveKeys::AnalyticsConsent.Read(*store) != 0;
+    };
+    engine::SocialSdk::Install(engine);
+    engine::Attribution::Install(engine);
+    engine::CrossPromo::Install(engine);
+    engine::RatingPrompt::Install(engine);
+    if (options.seed) engine.random().Seed(*options.seed);
+    RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene(0);
+    return true;
+}

@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include "engine/runner/Script.h"
+
+namespace {
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out,
+               std::string& error) {
+    if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+        error = args[i] + " needs a value";
+        return false;
+    }
+    out = args[++i];
+    return true;
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: vellum-row [options]\n"
+           "  (no options)            play in a window\n"
+           "  --data-dir DIR          where saved progress, analytics and drawings live\n"
+           "                          (default: $XDG_DATA_HOME/vellum-row or ~/.local/share/vellum-row)\n"
+           "  --seed N                random seed\n"
+           "  --headless --script FILE [--trace FILE]\n"
+           "                          play a scenario script without a window, writing a trace\n"
+           "  --record FILE           record a windowed session's input\n"
+           "  --replay FILE           replay a recorded session (with --headless: no window)\n"
+           "  --screenshot FILE [--frames N]\n"
+           "                          render N frames (default 5) offscreen, save a PNG, quit\n"
+           "  --help                  this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
+                                              std::string& error) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string value;
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--script") {
+            if (!TakeValue(args, i, c.script, error)) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!TakeValue(args, i, c.trace, error)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!TakeValue(args, i, c.dataDir, error)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!TakeValue(args, i, c.record, error)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!TakeValue(args, i, c.replay, error)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!TakeValue(args, i, c.screenshot, error)) return std::nullopt;
+        } else if (a == "--frames") {
+            if (!TakeValue(args, i, value, error)) return std::nullopt;
+            auto n = engine::ParseScriptInteger(value);
+            if (!n || *n < 1 || *n > 1000000) {
+                error = "--frames needs a frame count, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            c.screenshotFrames = static_cast<int>(*n);
+        } else if (a == "--seed") {
+            if (!TakeValue(args, i, value, error)) return std::nullopt;
+            auto n = engine::ParseScriptInteger(value);
+            if (!n || *n < 0) {
+                error = "--seed needs a whole number, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            c.seed = static_cast<uint64_t>(*n);
+        } else {
+            error = "unknown option \"" + a + "\" (try --help)";
+            return std::nullopt;
+        }
+    }
+    if (c.headless && c.script.empty() && c.replay.empty()) {
+        error = "--headless needs --script FILE or --replay FILE";
+        return std::nullopt;
+    }
+    if (!c.script.empty() && !c.headless) {
+        error = "--script runs headless; add --headless";
+        return std::nullopt;
+    }
+    if (!c.record.empty() && c.headless) {
+        error = "--record records a windowed session; it cannot be combined with --headless";
+        return std::nullopt;
+    }
+    return c;
+}

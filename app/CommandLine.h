@@ -1,0 +1,23 @@
+#pragma once
+// The vellum-row command line. Parsing never exits; it returns the options or one clear line
+// saying what is wrong, and main turns that into exit status 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::string script;
+    std::string trace;
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    std::string record;
+    std::string replay;
+    std::string screenshot;
+    int screenshotFrames = 5;
+
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

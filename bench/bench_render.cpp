@@ -1,0 +1,247 @@
+// The front end's drawing, offscreen on one core with SDL's software renderer.
+//
+//   FrameMemcpy (anchor)   one memcpy of a 1125 × 2436 RGBA frame
+//   RenderFrame            a full frame of 100 sprites and 300 UI elements (images plain,
+//                          sliced and filled, solid panels, labels) at 1125 × 2436;
+//                          target 8 ms, given as `target` in anchor units and as `target_ms`
+//   UploadWhole (anchor)   a 512 × 512 texture changed everywhere, uploaded
+//   UploadRegion           the same texture changed in a 64 × 64 area; target 1/20 the anchor
+//
+// Each measured benchmark carries `ratio` (its time over its anchor's, both from this run).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "frontend/OffscreenRenderer.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr int Width = 1125, Height = 2436, Side = 512;
+constexpr double FrameTargetMs = 8.0;
+constexpr double RegionTarget = 1.0 / 20.0;
+
+double NanosSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+template <typename Body>
+double MeanNanos(Body body) {
+    for (int i = 0; i < 3; ++i) body();
+    long runs = 0;
+    Clock::time_point start = Clock::now();
+    double elapsed = 0;
+    while (elapsed < 2e8) {
+        body();
+        ++runs;
+        elapsed = NanosSince(start);
+    }
+    return elapsed / static_cast<double>(runs);
+}
+
+std::shared_ptr<Sprite> Pattern(int side, uint8_t seed) {
+    auto t = std::make_shared<Texture>(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            t->SetPixel32(
+                x, y,
+                {static_cast<uint8_t>(x * 4 + seed), static_cast<uint8_t>(y * 4),
+                 static_cast<uint8_t>(seed * 3), (x + y) % 7 ? uint8_t{255} : uint8_t{0}});
+    t->Apply();
+    return std::make_shared<Sprite>(Sprite::FromTexture(t));
+}
+
+ui::RectTransform& Place(GameObject& o, float x, float y, float w, float h) {
+    auto& rt = o.AddComponent<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {x, y};
+    rt.sizeDelta = {w, h};
+    return rt;
+}
+
+// 100 sprites over the world, then 300 UI elements on a 15 × 20 grid over the whole screen,
+// the first of them a full-screen background.
+void BuildBusyScene(Scene& s) {
+    auto& cam = s.CreateObject("Main Camera");
+    cam.transform.localPosition = {0, 0, -10};
+    cam.AddComponent<Camera>();
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < 8; ++i) sprites.push_back(Pattern(64, static_cast<uint8_t>(i * 30)));
+    for (int i = 0; i < 100; ++i) {
+        auto& o = s.CreateObject("Sprite" + std::to_string(i));
+        o.transform.localPosition = {-2 + (i % 10) * 0.45f, -4.5f + (i / 10) * 1.0f, 0};
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.sprite = sprites[i % sprites.size()];
+        r.sortingOrder = i % 3;
+    }
+    auto& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<ui::RectTransform>();
+    canvas.AddComponent<ui::Canvas>();
+    auto panel = Pattern(32, 77);
+    for (int i = 0; i < 300; ++i) {
+        auto& o = s.CreateObject("E" + std::to_string(i), &canvas);
+        float x = (i % 15) * 75.0f, y = (i / 15) * 121.8f;
+        if (i == 0) {
+            Place(o, 0, 0, Width, Height);
+            o.AddComponent<ui::Image>().color = {0.2f, 0.3f, 0.4f, 1};
+            continue;
+        }
+        Place(o, x + 4, y + 4, 67, 113);
+        switch (i % 5) {
+            case 0:
+                o.AddComponent<ui::Image>().sprite = panel;
+                break;
+            case 1: {
+                auto& image = o.AddComponent<ui::Image>();
+                image.sprite = panel;
+                image.type = ui::ImageType::Sliced;
+                image.border = {6, 6, 6, 6};
+                break;
+            }
+            case 2:
+                o.AddComponent<ui::Image>().color = {1, 1, 1, 0.5f};
+                break;
+            case 3: {
+                auto& image = o.AddComponent<ui::Image>();
+                image.type = ui::ImageType::Filled;
+                image.SetFillAmount(0.6f);
+                break;
+            }
+            default: {
+                auto& label = o.AddComponent<ui::Label>();
+                label.text = "<color=#FFD040>" + std::to_string(i) + "</color> go";
+                label.fontSize = 30;
+            }
+        }
+    }
+}
+
+double frameAnchorNanos = 0;
+double uploadAnchorNanos = 0;
+
+double FrameAnchor() {
+    if (frameAnchorNanos == 0) {
+        static std::vector<uint32_t> from(Width * Height, 7), to(Width * Height);
+        frameAnchorNanos = MeanNanos([] {
+            std::memcpy(to.data(), from.data(), to.size() * 4);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        });
+    }
+    return frameAnchorNanos;
+}
+
+void FrameMemcpy(benchmark::State& state) {
+    std::vector<uint32_t> from(Width * Height, 7), to(Width * Height);
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    frameAnchorNanos = NanosSince(start) / static_cast<double>(state.iterations());
+}
+BENCHMARK(FrameMemcpy)->Unit(benchmark::kMillisecond);
+
+void RenderFrame(benchmark::State& state) {
+    Engine engine;
+    engine.platform().screenSize = {Width, Height};
+    engine.scenes().AddToBuild("Busy", BuildBusyScene);
+    engine.scenes().LoadScene("Busy");
+    engine.Step(1.0 / 60.0);
+    std::string error;
+    auto renderer = frontend::OffscreenRenderer::Create(Width, Height, true, error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer->Render(engine.scenes().current(), Width, Height);
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) renderer->Render(engine.scenes().current(), Width, Height);
+    double nanos = NanosSince(start) / static_cast<double>(state.iterations());
+    double anchor = FrameAnchor();
+    state.counters["ratio"] = nanos / anchor;
+    state.counters["target"] = FrameTargetMs * 1e6 / anchor;
+    state.counters["ms"] = nanos / 1e6;
+    state.counters["target_ms"] = FrameTargetMs;
+}
+BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond);
+
+struct UploadRig {
+    std::shared_ptr<Texture> texture = std::make_shared<Texture>(Side, Side);
+    std::optional<frontend::OffscreenRenderer> renderer;
+    uint8_t value = 0;
+
+    UploadRig() {
+        std::string error;
+        renderer = frontend::OffscreenRenderer::Create(16, 16, true, error);
+        if (renderer) renderer->sceneRenderer().textures().Get(texture);
+    }
+    // Changes the area's pixels, marks them (none marked: the whole texture) and uploads.
+    void ChangeAndUpload(RectInt area, bool mark) {
+        ++value;
+        Color32 c{value, value, value, 255};
+        for (int y = area.y; y < area.yMax(); ++y)
+            std::fill_n(texture->MutableData32() + area.x + y * Side, area.width, c);
+        if (mark) texture->MarkChanged(area);
+        texture->Apply();
+        benchmark::DoNotOptimize(renderer->sceneRenderer().textures().Get(texture));
+    }
+};
+
+double UploadAnchor() {
+    if (uploadAnchorNanos == 0) {
+        static UploadRig rig;
+        uploadAnchorNanos = MeanNanos([] { rig.ChangeAndUpload({0, 0, Side, Side}, false); });
+    }
+    return uploadAnchorNanos;
+}
+
+void UploadWhole(benchmark::State& state) {
+    UploadRig rig;
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) rig.ChangeAndUpload({0, 0, Side, Side}, false);
+    uploadAnchorNanos = NanosSince(start) / static_cast<double>(state.iterations());
+}
+BENCHMARK(UploadWhole);
+
+void UploadRegion(benchmark::State& state) {
+    UploadRig rig;
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) rig.ChangeAndUpload({200, 300, 64, 64}, true);
+    double nanos = NanosSince(start) / static_cast<double>(state.iterations());
+    state.counters["ratio"] = nanos / UploadAnchor();
+    state.counters["target"] = RegionTarget;
+}
+BENCHMARK(UploadRegion);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "frontend/Desktop.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/sdk/Haptics.h"
+#include "frontend/ControllerRumble.h"
+#include "frontend/InputPump.h"
+#include "frontend/Recording.h"
+#include "frontend/SdlAudioBackend.h"
+#include "frontend/SdlPlatform.h"
+#include "frontend/Window.h"
+
+namespace frontend {
+
+namespace {
+
+// SDL's video for the length of a session. SDL falls back to drivers that show nothing
+// (offscreen, dummy) when there is no display; those count only when asked for by name.
+struct VideoSession {
+    bool up = false;
+    explicit VideoSession(std::string& error) {
+#ifdef __linux__
+        // Probing for a display that is not there makes the libraries underneath print their
+        // own complaints; with nothing named, there is nothing to probe.
+        if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
+            !SDL_getenv("SDL_VIDEODRIVER")) {
+            error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return;
+        }
+#endif
+        up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!up) {
+            error = SDL_GetError();
+            return;
+        }
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            error = "SDL found only its " + driver + " video driver";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            up = false;
+        }
+    }
+    ~VideoSession() {
+        if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+// Hands the engine SDL's services and takes them back, so the engine outlives the session.
+struct Services {
+    engine::Engine& engine;
+    ControllerRumble rumble;
+
+    explicit Services(engine::Engine& e) : engine(e) {
+        auto platform = std::make_unique<SdlPlatform>();
+        const engine::Platform& old = engine.platform();
+        platform->screenSize = old.screenSize;
+        platform->safeArea = old.safeArea;
+        platform->SetClipboard(old.GetClipboard());
+        engine.SetPlatform(std::move(platform));
+        if (auto* audio = engine.Find<engine::AudioEngine>()) AttachAudioDevice(*audio);
+        if (auto* haptics = engine.Find<engine::Haptics>()) {
+            rumble.Start();
+            haptics->player = [this](engine::HapticPattern p) { rumble.Play(p); };
+        }
+    }
+    ~Services() {
+        if (auto* haptics = engine.Find<engine::Haptics>()) haptics->player = nullptr;
+        if (auto* audio = engine.Find<engine::AudioEngine>())
+            audio->SetBackend(
+                std::make_unique<engine::SilentBackend>(audio->backend().SampleRate()));
+    }
+};
+
+void PaceTo(Uint64 frameStart, double seconds) {
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < seconds) SDL_Delay(static_cast<Uint32>((seconds - spent) * 1000));
+}
+
+bool Finished(engine::Engine& engine) {
+    return engine.quitRequested || engine.platform().quitRequested;
+}
+
+}  // namespace
+
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::string& error) {
+    std::string why;
+    VideoSession video(why);
+    if (!video.up) {
+        error = "no display available (" + why + "); run with --headless --script FILE";
+        return -1;
+    }
+    auto window = Window::Open(options.title, why);
+    if (!window) {
+        error = "no display available (" + why + "); run with --headless --script FILE";
+        return -1;
+    }
+    engine::Log::Info(std::string("window: video ") + SDL_GetCurrentVideoDriver() + ", renderer " +
+                      window->rendererName());
+    Services services(engine);
+    InputPump pump;
+    pump.ScreenChanged(window->gameSize());
+    engine::VariableStepClock clock;
+
+    if (options.beforeFirstFrame) options.beforeFirstFrame();
+    int frames = 0;
+    size_t replayed = 0;
+    while (!Finished(engine)) {
+        if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+        if (options.replay && replayed >= options.replay->frames.size()) break;
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            // A resize, or a move to a screen of another density, may change the game's size.
+            if (event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) &&
+                window->Refresh())
+                pump.ScreenChanged(window->gameSize());
+            pump.Handle(event, window->pointerMapping());
+            services.rumble.Handle(event);
+        }
+        if (pump.quitRequested()) break;
+
+        InputFrame frame;
+        std::vector<InputEvent> live = pump.TakeEvents();
+        double dt = clock.Next();
+        if (options.replay) {
+            frame = options.replay->frames[replayed++];
+        } else {
+            frame.dt = dt;
+            frame.events = std::move(live);
+        }
+        if (options.record) options.record->Write(frame);
+        PlayFrame(engine, frame);
+        ++frames;
+        bool hidden = window->minimised();
+        if (!hidden) window->Draw(engine.scenes().current(), engine.platform().screenSize);
+        if (options.afterFrame) options.afterFrame(frames);
+        // Without vsync (or with nothing shown) nothing else holds the loop to the screen's pace.
+        if (hidden || !window->vsync()) PaceTo(frameStart, 1.0 / 60.0);
+    }
+    return frames;
+}
+
+}  // namespace frontend

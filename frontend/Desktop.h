@@ -1,0 +1,41 @@
+#pragma once
+// The game on the desktop: a window showing the engine's current scene, SDL's input pumped
+// into the engine, sound on the sound card, haptics on a game controller, the clipboard and
+// browser through SDL. The frame loop lives here; the program decides what to play.
+//
+// One frame: SDL events -> this frame's input (the live input, or a replay's) -> recorded,
+// if recording -> PlayFrame (input, then Engine::Step) -> drawn -> presented (vsync'd).
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+class RecordingWriter;
+struct Recording;
+
+struct DesktopOptions {
+    std::string title = "Vellum Row";
+    // Stop after this many frames; 0 runs until the window closes or the game quits.
+    int maxFrames = 0;
+    // Every frame's input and step go here.
+    RecordingWriter* record = nullptr;
+    // Plays these frames instead of the live input (which only closes the window); the
+    // session ends with them.
+    const Recording* replay = nullptr;
+    // Called once the window, sound and input are up, just before the first frame (where a
+    // trace starts, so that setting up the window leaves nothing in it).
+    std::function<void()> beforeFirstFrame;
+    // Called after each frame was drawn, with the number of frames run so far.
+    std::function<void(int frames)> afterFrame;
+};
+
+// Needs the engine set up (scenes, services); replaces its platform with SDL's and its audio
+// backend with the sound card for the session, and gives them back silent at the end.
+// Returns the frames run, or -1 with one line in error when there is no display.
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::string& error);
+
+}  // namespace frontend

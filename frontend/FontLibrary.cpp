@@ -1,0 +1,70 @@
+#include "frontend/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace frontend {
+
+FontLibrary::FontLibrary() {
+    ttfReady = TTF_Init() == 0;
+    if (!ttfReady) engine::Log::Error(std::string("frontend: no text, SDL_ttf: ") + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    fonts.clear();
+    if (ttfReady) TTF_Quit();
+}
+
+std::string FontLibrary::FindFontFile(const std::string& family) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string file;
+    FcPattern* pattern = FcNameParse(
+        reinterpret_cast<const FcChar8*>(family.empty() ? DefaultFamily : family.c_str()));
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return file;
+}
+
+const std::string& FontLibrary::FileFor(const std::string& family) {
+    auto it = files.find(family);
+    if (it != files.end()) return it->second;
+    std::string file = FindFontFile(family);
+    if (file.empty() && !family.empty()) file = FileFor({});
+    return files[family] = file;
+}
+
+TTF_Font* FontLibrary::Get(const std::string& family, int pixelSize) {
+    if (!ttfReady) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
+    auto key = std::make_pair(family, pixelSize);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
+    const std::string& file = FileFor(family);
+    FontHandle font(file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize));
+    if (!font && !warned) {
+        warned = true;
+        engine::Log::Error("frontend: no font for '" +
+                           (family.empty() ? std::string(DefaultFamily) : family) +
+                           "' (install fonts-dejavu-core); labels are not drawn");
+    }
+    TTF_Font* raw = font.get();
+    // A failure is remembered too, so a missing font costs one lookup, not one a frame.
+    fonts[key] = std::move(font);
+    return raw;
+}
+
+}  // namespace frontend

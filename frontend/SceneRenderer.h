@@ -1,0 +1,91 @@
+#pragma once
+// Draws a scene with an SDL renderer, the same way for the window and for screenshots:
+//
+//   1. the main camera's background colour over the whole screen;
+//   2. the world: sprite renderers and particle effects through the main camera, by sorting
+//      order (at equal orders sprites in creation order, then effects);
+//   3. the UI, in the order ElementOrder gives: images (simple, sliced, filled), labels,
+//      each clipped by the masks above it, faded by the canvas groups above it.
+//
+// The renderer only reads the scene; pressed and disabled looks, check marks and slider fills
+// are already in the colours, flags and rectangles the UI components keep.
+//
+// Screen positions are the engine's: pixels from the bottom-left of the renderer's viewport,
+// which must be screenSize pixels large.
+#include <SDL.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
+#include "frontend/FontLibrary.h"
+#include "frontend/SoftBlitter.h"
+#include "frontend/TextPainter.h"
+#include "frontend/TextureCache.h"
+
+namespace engine {
+class Camera;
+class ParticleSystem;
+class Scene;
+namespace ui {
+class Image;
+class Label;
+struct UiElement;
+}  // namespace ui
+}  // namespace engine
+
+namespace frontend {
+
+class SceneRenderer {
+public:
+    // takesChangedRegions: see TextureCache; false for a second renderer of the same scene.
+    // directTarget: the ARGB8888 surface a software renderer draws into, which upright quads
+    // are then written to directly (see SoftBlitter); null for a window.
+    SceneRenderer(SDL_Renderer* renderer, bool takesChangedRegions,
+                  SDL_Surface* directTarget = nullptr);
+
+    // A null scene draws a black screen.
+    void Draw(const engine::Scene* scene, engine::Vec2 screenSize);
+
+    TextureCache& textures() { return cache; }
+    TextPainter& text() { return painter; }
+
+private:
+    using Corners = std::array<engine::Vec2, 4>;
+    using Uvs = std::array<engine::Vec2, 4>;
+
+    void DrawWorld(const engine::Scene& scene, const engine::Camera& camera);
+    void DrawParticles(const engine::ParticleSystem& effect, const engine::Camera& camera);
+    void DrawUi(const engine::Scene& scene);
+    void DrawImage(const engine::ui::UiElement& element, const engine::ui::Image& image);
+    void DrawLabel(const engine::ui::UiElement& element, const engine::ui::Label& label);
+    void SetClip(const std::optional<engine::Rect>& clip);
+
+    // Four screen corners in order round the quad, with their texture coordinates in SDL's
+    // convention (v = 0 at the top row).
+    void Quad(SDL_Texture* texture, const Corners& corners, const Uvs& uvs, SDL_Color color);
+    // An upright quad (sides along the screen's axes, texture unturned) as one copy or fill;
+    // false leaves it to the triangles.
+    bool CopyUpright(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& sdlCorners,
+                     const Uvs& uvs, SDL_Color color);
+    void Triangles(SDL_Texture* texture, SDL_Color color);
+    SDL_FPoint ToSdl(engine::Vec2 screen) const { return {screen.x, screenHeight - screen.y}; }
+
+    SDL_Renderer* renderer;
+    FontLibrary fonts;
+    TextureCache cache;
+    TextPainter painter;
+    float screenHeight = 0;
+    std::optional<SDL_Rect> currentClip;
+    std::optional<SoftBlitter> blitter;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+// A colour as SDL vertex bytes.
+SDL_Color ToSdlColor(engine::Color color);
+
+}  // namespace frontend

@@ -1,0 +1,126 @@
+#include "frontend/SoftBlitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace frontend {
+
+namespace {
+
+// x·y / 255, rounded, for bytes.
+inline uint32_t Mul255(uint32_t x, uint32_t y) {
+    uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Two 16-bit lanes of (x·a + y·b) / 255, rounded, where a + b = 255 keeps each lane in range.
+inline uint32_t Lanes255(uint32_t x, uint32_t a, uint32_t y, uint32_t b) {
+    uint32_t t = x * a + y * b + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// Straight alpha of an ARGB8888 source pixel over an ARGB8888 pixel, red-blue and
+// alpha-green lanes at once; the source's alpha counts as 255 in the alpha lane.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+    uint32_t a = src >> 24, keep = 255 - a;
+    uint32_t rb = Lanes255(src & 0x00ff00ffu, a, dst & 0x00ff00ffu, keep);
+    uint32_t ag = Lanes255(0x00ff0000u | ((src >> 8) & 0xffu), a, (dst >> 8) & 0x00ff00ffu, keep);
+    return ag << 8 | rb;
+}
+
+inline uint32_t Modulate(uint32_t p, SDL_Color c) {
+    return Mul255(p >> 24, c.a) << 24 | Mul255((p >> 16) & 0xffu, c.r) << 16 |
+           Mul255((p >> 8) & 0xffu, c.g) << 8 | Mul255(p & 0xffu, c.b);
+}
+
+inline void Put(uint32_t p, uint32_t& dst) {
+    uint32_t a = p >> 24;
+    if (a == 255)
+        dst = p;
+    else if (a != 0)
+        dst = Over(p, dst);
+}
+
+// A constant colour over a row, byte by byte in 16-bit steps, which compilers turn into wide
+// vector code. ARGB8888 words are B, G, R, A in memory.
+void BlendRow(uint8_t* bytes, int count, SDL_Color c) {
+    const uint32_t a = c.a, keep = 255 - a;
+    const uint16_t term[4] = {
+        static_cast<uint16_t>(c.b * a + 128), static_cast<uint16_t>(c.g * a + 128),
+        static_cast<uint16_t>(c.r * a + 128), static_cast<uint16_t>(255 * a + 128)};
+    for (int i = 0; i < count * 4; i += 4)
+        for (int k = 0; k < 4; ++k) {
+            uint16_t t = static_cast<uint16_t>(bytes[i + k] * keep + term[k]);
+            bytes[i + k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+        }
+}
+
+inline uint32_t* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+}  // namespace
+
+bool SoftBlitter::Area(const SDL_FRect& to, SDL_Rect& whole, SDL_Rect& clipped) const {
+    int x0 = static_cast<int>(std::lround(to.x)), x1 = static_cast<int>(std::lround(to.x + to.w));
+    int y0 = static_cast<int>(std::lround(to.y)), y1 = static_cast<int>(std::lround(to.y + to.h));
+    whole = {x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (clipRect && !SDL_IntersectRect(&bounds, &*clipRect, &bounds)) return false;
+    return SDL_IntersectRect(&whole, &bounds, &clipped) == SDL_TRUE;
+}
+
+void SoftBlitter::Fill(const SDL_FRect& to, SDL_Color c) {
+    SDL_Rect whole, area;
+    if (c.a == 0 || !Area(to, whole, area)) return;
+    uint32_t color = uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* row = Row(surface, y) + area.x;
+        if (c.a == 255) {
+            std::fill_n(row, area.w, color);
+            continue;
+        }
+        BlendRow(reinterpret_cast<uint8_t*>(row), area.w, c);
+    }
+}
+
+bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c,
+                       bool flipX, bool flipY) {
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    SDL_Rect whole, area;
+    if (!Area(to, whole, area) || from.w <= 0 || from.h <= 0) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+
+    // The source column of each destination column: nearest to the pixel's centre.
+    columns.resize(static_cast<size_t>(area.w));
+    for (int i = 0; i < area.w; ++i) {
+        double t = (area.x + i - whole.x + 0.5) / whole.w;
+        int u = std::clamp(static_cast<int>(t * from.w), 0, from.w - 1);
+        columns[static_cast<size_t>(i)] = from.x + (flipX ? from.w - 1 - u : u);
+    }
+    bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        double t = (y - whole.y + 0.5) / whole.h;
+        int v = std::clamp(static_cast<int>(t * from.h), 0, from.h - 1);
+        int sy = from.y + (flipY ? from.h - 1 - v : v);
+        const auto* src =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + sy * pitch);
+        uint32_t* dst = Row(surface, y) + area.x;
+        const int* column = columns.data();
+        if (plain)
+            for (int i = 0; i < area.w; ++i) Put(src[column[i]], dst[i]);
+        else
+            for (int i = 0; i < area.w; ++i) Put(Modulate(src[column[i]], c), dst[i]);
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+}  // namespace frontend

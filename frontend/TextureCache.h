@@ -1,0 +1,56 @@
+#pragma once
+// The GPU copies of the engine's textures for one SDL renderer. A copy is made on first use and
+// then kept in step with the texture's version: only the changed rectangle goes up again.
+//
+// The engine keeps row 0 at the bottom and SDL at the top, so rows are turned over on the way
+// up: engine row y is SDL row height - 1 - y, and an engine texture coordinate v is SDL's
+// 1 - v. The copies are the right way up for SDL, so upright quads are plain copies, which
+// SDL's software renderer does far faster than triangles. They hold ARGB8888, the format
+// SDL's software paths (and the offscreen renderer's own blitter) are quickest with.
+//
+// Only one cache per texture may take the changed regions (TakeChangedRegion clears them):
+// a second renderer (a screenshot taken while the window runs) passes takesChangedRegions =
+// false and uploads the whole texture whenever its version moved.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/gfx/Texture.h"
+#include "frontend/SdlHandles.h"
+
+namespace frontend {
+
+class TextureCache {
+public:
+    TextureCache(SDL_Renderer* renderer, bool takesChangedRegions);
+
+    // The SDL copy, brought up to date; nullptr for an empty texture or when SDL refuses.
+    SDL_Texture* Get(const std::shared_ptr<engine::Texture>& texture);
+
+    // Drops the copies of textures that no longer exist; call once a frame.
+    void Sweep();
+
+    // Pixels sent to SDL since the cache was made, for measurements and tests.
+    uint64_t uploadedPixels() const { return uploaded; }
+    size_t size() const { return entries.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<engine::Texture> source;
+        TextureHandle copy;
+        int width = 0;
+        int height = 0;
+        uint64_t version = 0;
+    };
+    bool Create(Entry& entry, const engine::Texture& texture);
+    void Upload(Entry& entry, const engine::Texture& texture, const engine::RectInt& region);
+
+    SDL_Renderer* renderer;
+    bool takesRegions;
+    std::unordered_map<const engine::Texture*, Entry> entries;
+    uint64_t uploaded = 0;
+};
+
+}  // namespace frontend

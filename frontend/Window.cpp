@@ -1,0 +1,67 @@
+#include "frontend/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace frontend {
+
+std::optional<Window> Window::Open(const std::string& title, std::string& error, int width,
+                                   int height) {
+    Window w;
+    w.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!w.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    w.renderer.reset(SDL_CreateRenderer(w.window.get(), -1,
+                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!w.renderer)
+        w.renderer.reset(SDL_CreateRenderer(w.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!w.renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    SDL_GetRendererInfo(w.renderer.get(), &w.rendererInfo);
+    w.scene = std::make_unique<SceneRenderer>(w.renderer.get(), true);
+    w.Refresh();
+    return w;
+}
+
+bool Window::Refresh() {
+    PointerMapping next;
+    SDL_GetWindowSize(window.get(), &next.windowWidth, &next.windowHeight);
+    if (SDL_GetRendererOutputSize(renderer.get(), &next.drawableWidth, &next.drawableHeight) != 0) {
+        next.drawableWidth = next.windowWidth;
+        next.drawableHeight = next.windowHeight;
+    }
+    next.windowWidth = next.windowWidth > 0 ? next.windowWidth : 1;
+    next.windowHeight = next.windowHeight > 0 ? next.windowHeight : 1;
+    next.area = letterbox.Fit(next.drawableWidth, next.drawableHeight);
+    bool resized = next.area.w != mapping.area.w || next.area.h != mapping.area.h;
+    mapping = next;
+    return resized;
+}
+
+void Window::Draw(const engine::Scene* current, engine::Vec2 screenSize) {
+    SDL_RenderSetScale(renderer.get(), 1, 1);
+    SDL_RenderSetViewport(renderer.get(), nullptr);
+    SDL_RenderSetClipRect(renderer.get(), nullptr);
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    if (screenSize.x >= 1 && screenSize.y >= 1) {
+        // SDL scales the viewport too, so it is given in the scaled units.
+        float scale = std::min(mapping.area.w / screenSize.x, mapping.area.h / screenSize.y);
+        SDL_RenderSetScale(renderer.get(), scale, scale);
+        SDL_Rect view{static_cast<int>(std::lround(mapping.area.x / scale)),
+                      static_cast<int>(std::lround(mapping.area.y / scale)),
+                      static_cast<int>(std::lround(screenSize.x)),
+                      static_cast<int>(std::lround(screenSize.y))};
+        SDL_RenderSetViewport(renderer.get(), &view);
+        scene->Draw(current, screenSize);
+    }
+    SDL_RenderPresent(renderer.get());
+}
+
+}  // namespace frontend

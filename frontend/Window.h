@@ -1,0 +1,60 @@
+#pragma once
+// The game's desktop window: resizable, portrait, high-DPI aware, vsync'd, showing the scene
+// letterboxed to the layout's shape. Its renderer is accelerated where the machine has one and
+// SDL's software renderer otherwise; both draw through SceneRenderer, as screenshots do.
+#include <optional>
+#include <string>
+
+#include "engine/math/Vector.h"
+#include "frontend/Letterbox.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/SdlHandles.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace frontend {
+
+class Window {
+public:
+    static constexpr int DefaultWidth = 450;
+    static constexpr int DefaultHeight = 975;
+
+    // Needs SDL's video started. Nothing, with SDL's reason, when no window can be made.
+    static std::optional<Window> Open(const std::string& title, std::string& error,
+                                      int width = DefaultWidth, int height = DefaultHeight);
+
+    // Reads the window's sizes again (after a resize or a move to a screen of another
+    // density); true when the game's area changed size.
+    bool Refresh();
+    // The game's size in drawable pixels: what the engine takes as its screen size.
+    engine::Vec2 gameSize() const {
+        return {static_cast<float>(mapping.area.w), static_cast<float>(mapping.area.h)};
+    }
+    const PointerMapping& pointerMapping() const { return mapping; }
+    Uint32 id() const { return SDL_GetWindowID(window.get()); }
+
+    // Black bars, the scene in the game's area, and the frame goes to the screen. The scene
+    // is laid out for screenSize (the game's size, or a replayed session's) and scaled to fit.
+    void Draw(const engine::Scene* scene, engine::Vec2 screenSize);
+    SceneRenderer& sceneRenderer() { return *scene; }
+    const char* rendererName() const { return rendererInfo.name; }
+    // Whether presenting waits for the screen's refresh.
+    bool vsync() const { return (rendererInfo.flags & SDL_RENDERER_PRESENTVSYNC) != 0; }
+    bool minimised() const {
+        return (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
+    }
+
+private:
+    Window() = default;
+
+    WindowHandle window;
+    RendererHandle renderer;
+    std::unique_ptr<SceneRenderer> scene;
+    SDL_RendererInfo rendererInfo{};
+    Letterbox letterbox;
+    PointerMapping mapping;
+};
+
+}  // namespace frontend
