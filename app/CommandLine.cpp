@@ -72,8 +72,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
-    if (c.headless && c.script.empty() && c.replay.empty()) {
-        error = "--headless needs --script FILE or --replay FILE";
+    if (c.headless && c.script.empty() && c.replay.empty() && c.screenshot.empty()) {
+        error = "--headless needs --script FILE, --replay FILE or --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!c.script.empty() && !c.replay.empty()) {
+        error = "--script and --replay both drive the game; give one of them";
         return std::nullopt;
     }
     if (!c.script.empty() && !c.headless) {

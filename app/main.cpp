@@ -75,12 +75,8 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
-    if (!options->script.empty() && !options->replay.empty()) {
-        std::cerr << "vellum-row: --script and --replay each drive the game; give one\n";
-        return 2;
-    }
     if (options->headless && !options->replay.empty()) return RunReplayHeadless(*options, argv[0]);
-    if (options->headless) return RunHeadless(*options, argv[0]);
+    if (options->headless && !options->script.empty()) return RunHeadless(*options, argv[0]);
     if (!options->screenshot.empty()) return RunScreenshot(*options, argv[0]);
     return RunWindowed(*options, argv[0]);
 }
