@@ -3,12 +3,15 @@
 #include "game/services/SDKInitializer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/content/CharactersConfig.h"
 #include "game/core/AudioManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/Vibrations.h"
+#include "game/drawing/DrawViewController.h"
+#include "game/results/CompleteToastController.h"
 
 // --- Shared progress -------------------------------------------------------------------------
 
@@ -67,17 +70,30 @@ void GameManager::Awake() {
     GameEvents::Init(&eng);
     Step("GameEvents.Init");
 
-    // TODO: DrawViewController.Init() and CompleteToastController.Init() come here, before
-    // the wallet, once the drawing screen and the results screen are written.
+    if (drawViewController) {
+        drawViewController->Init();
+        Step("DrawViewController.Init");
+    }
+
+    if (completeToastController) {
+        completeToastController->Init();
+        Step("CompleteToastController.Init");
+    }
 
     if (store) {
         wallet.Init(*store);
         Step("Wallet.Init");
     }
 
-    // TODO: TattooGunSkinController.Init(), StoreUpgradeController.LoadProgress() and
-    // ReturningCustomers.Init() come here, in that order, once gun skins, store upgrades and
-    // returning customers are written.
+    // TODO: TattooGunSkinController.Init() and StoreUpgradeController.LoadProgress() come
+    // here, in that order, before the returning customers, once gun skins and store upgrades
+    // are written.
+
+    // Without a data folder there is nowhere to keep drawings.
+    if (eng.Find<engine::DataFolder>()) {
+        returningCustomers.Init(eng);
+        Step("ReturningCustomers.Init");
+    }
 
     if (charactersConfig) {
         charactersConfig->Init();

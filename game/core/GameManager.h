@@ -27,6 +27,7 @@
 #include "game/core/IInterstitialService.h"
 #include "game/core/LogConsole.h"
 #include "game/core/Wallet.h"
+#include "game/studio/ReturningCustomers.h"
 
 namespace engine {
 class ParticleSystem;
@@ -37,8 +38,12 @@ class Label;
 }  // namespace engine
 
 class AudioManager;
+class CharacterManager;
 class CharactersConfig;
+class CompleteToastController;
 class CompletitionChecker;
+class DrawViewController;
+class MainOverlayController;
 class TattooConfig;
 class TattooGunSkinConfig;
 class TattooRequestConfig;
@@ -77,6 +82,7 @@ public:
     CharactersConfig* charactersConfig = nullptr;
     TattooGunSkinConfig* tattooGunSkinConfig = nullptr;
     CompletitionChecker* completitionChecker = nullptr;
+    CompleteToastController* completeToastController = nullptr;
     AudioManager* audioManager = nullptr;
     engine::ParticleSystem* heartVfx = nullptr;
     engine::ParticleSystem* otherVfx = nullptr;
@@ -89,11 +95,19 @@ public:
     engine::GameObject* logHolder = nullptr;
     engine::ui::Label* gameLogs = nullptr;
     engine::ui::Button* copyLogsBtn = nullptr;
+    // The home overlay; its view's currency label is the studio's cash label.
+    MainOverlayController* mainOverlayController = nullptr;
+    // The studio floor's customer flow.
+    CharacterManager* characterManager = nullptr;
+    // The drawing screen; the canvas calls its tutorial steps.
+    DrawViewController* drawViewController = nullptr;
+    // The store of finished drawings; a plain object the hub owns and starts up.
+    ReturningCustomers returningCustomers;
     // TODO: the references to the controllers of the studio, drawing screen, results,
-    // economy and services (storeUpgrade, mainOverlayController,
-    // characterManager, drawViewController, tattooBookController, completeToastController,
+    // economy and services (storeUpgrade,
+    // tattooBookController, completeToastController,
     // tattooGunSkinController, dayCompleteController, the three offer controllers,
-    // returningCustomers, warningPanel) join here as those controllers are written.
+    // warningPanel) join here as those controllers are written.
 
     TattooConfig* tattooConfig() const { return tattooConfigA; }
 

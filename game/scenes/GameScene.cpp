@@ -16,7 +16,12 @@
 #include "game/content/ContentCatalogue.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/scenes/DrawingScreen.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/scenes/HomeOverlay.h"
+#include "game/scenes/ResultsScreen.h"
+#include "game/scenes/SkinCanvas.h"
+#include "game/scenes/StudioFloor.h"
 
 namespace {
 
@@ -107,5 +112,11 @@ void BuildGameScene(engine::Scene& scene) {
 
     BuildRoots(parts);
     // The screens, bottom to top; each builder fills its section of the parts.
+    BuildStudioFloor(parts);
+    BuildSkinCanvas(parts);
+    BuildDrawingScreen(parts);
+    BuildResultsScreen(parts);
+    BuildHomeOverlay(parts);
+    LinkStudioFloor(parts);
     BuildLogConsole(scene, hub);
 }

@@ -2,8 +2,15 @@
 // What the screen builders of the "Game" scene hand each other: the shared roots, and each
 // screen's controllers, so a later builder (or the link pass after all of them) can wire the
 // references an editor would set. Each screen's builder fills its own section.
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
+
+#include <vector>
+
 namespace engine {
 class Camera;
+class SpriteRenderer;
+class Texture;
 class GameObject;
 class Scene;
 namespace ui {
@@ -16,6 +23,18 @@ class ContentCatalogue;
 class GameManager;
 class AudioManager;
 class SDKInitializer;
+class CompleteToastController;
+class CompleteToastView;
+class CompletitionChecker;
+class MainOverlayController;
+class MainOverlayView;
+class CharacterManager;
+class DrawViewController;
+class DrawView;
+class FinishView;
+namespace Penwork {
+class Drawable;
+}  // namespace Penwork
 
 struct GameSceneParts {
     engine::Scene* scene = nullptr;
@@ -34,4 +53,46 @@ struct GameSceneParts {
     engine::GameObject* canvas = nullptr;
     engine::ui::Canvas* uiCanvas = nullptr;
     engine::ui::EventSystem* eventSystem = nullptr;
+
+    // --- Studio floor ---
+    // "Studio/Customers" runs the customer flow; the furnishing objects under
+    // "Studio/Upgrades", in the order the store upgrades reveal them, all hidden at first.
+    CharacterManager* characterManager = nullptr;
+    std::vector<engine::GameObject*> studioUpgrades;
+
+    // --- Skin canvas ---
+    // The canvas "Studio/SkinCanvas" waits hidden until the drawing screen shows it; the gun
+    // "Brush" is a root object of its own, also hidden, for the drawing view to show.
+    Penwork::Drawable* drawable = nullptr;
+    engine::GameObject* gunBrush = nullptr;
+    // The customer's skin picture and the tattoo's outline (white at alpha 0.22). Both are
+    // scaled so that a 512 x 512 picture loaded at 100 pixels per unit spans the patch.
+    engine::SpriteRenderer* skinPatch = nullptr;
+    engine::SpriteRenderer* outline = nullptr;
+    // The texture the drawing screen writes the tattoo's mask into; never shown.
+    engine::Texture* maskLayer = nullptr;
+    // The patch in the world, and the camera framing that shows it in the drawing band.
+    engine::Rect skinPatchRect{};
+    engine::Vec3 skinCameraPosition{};
+    float skinCameraSize = 0;
+
+    // --- Drawing screen ---
+    // "Canvas/DrawingScreen", hidden until a tattoo is selected, and its prompt
+    // "Canvas/FinishView" above it; the controller "DrawViewController" is a root object.
+    DrawViewController* drawViewController = nullptr;
+    DrawView* drawView = nullptr;
+    FinishView* finishView = nullptr;
+
+    // --- Results screen ---
+    // "Canvas/CompleteToast", hidden until a drawing is accepted; the scene's judge
+    // "CompletitionChecker" and the live reaction "ScreenCapture" are root objects.
+    CompleteToastView* completeToastView = nullptr;
+    CompleteToastController* completeToastController = nullptr;
+    CompletitionChecker* completitionChecker = nullptr;
+
+    // --- Home overlay ---
+    // "Canvas/HomeOverlay", on top of the other screens. Its view's currency label is the one
+    // the wallet, the results screen and the day end count.
+    MainOverlayView* mainOverlayView = nullptr;
+    MainOverlayController* mainOverlayController = nullptr;
 };

@@ -103,7 +103,9 @@ TEST(GameBoot, TheProgramStartsAtSplashAndTheHubStartsUpInOrderInGame) {
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Game"}));
     EXPECT_EQ(steps, (std::vector<std::string>{"log console", "copy button", "SeasonEvent = 0",
-                                               "Instance", "GameEvents.Init", "Wallet.Init",
+                                               "Instance", "GameEvents.Init",
+                                               "DrawViewController.Init",
+                                               "CompleteToastController.Init", "Wallet.Init",
                                                "SDKInitializer.Init", "hub subscriptions",
                                                "interstitial timer", "OnRewardDone"}));
     ASSERT_NE(GameManager::Instance, nullptr);

@@ -1,0 +1,359 @@
+#include "game/drawing/Drawable.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/content/TattooConfig.h"
+#include "game/content/TattooGunSkinConfig.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/Vibrations.h"
+#include "game/drawing/LayerTextures.h"
+#include "game/services/SDKInitializer.h"
+
+namespace Penwork {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+engine::KeyValueStore* StoreOf(const engine::Engine& engine) {
+    return engine.Find<engine::KeyValueStore>();
+}
+
+PixelLayer LayerOf(const engine::Texture& texture) {
+    PixelLayer layer(texture.width(), texture.height());
+    texture.GetPixels32(layer.pixels);
+    return layer;
+}
+
+}  // namespace
+
+// --- Lifecycle ---------------------------------------------------------------------------
+
+void Drawable::Awake() {
+    Instance = this;
+    if (!layer1) {
+        engine::Log::Error("Penwork::Drawable: '" + gameObject().Path() +
+                           "' has no committed layer; the canvas is 0 x 0");
+    }
+    int width = layer1 ? layer1->width() : 0;
+    int height = layer1 ? layer1->height() : 0;
+    pixels = std::make_unique<Canvas>(width, height, Reset_Colour);
+    driver = std::make_unique<CanvasDriver>(*pixels);
+    source = GetComponent<engine::AudioSource>();
+
+    // What the scene start asks for; done here so that a canvas that waits hidden still hears
+    // the tattoo being selected.
+    PrepareLevelCounter();
+    std::weak_ptr<bool> guard = alive;
+    GameEvents::Receive<GameEvents::BackToHome>().Subscribe(
+        [this, guard](const GameEvents::BackToHome& m) {
+            if (auto live = guard.lock(); live && *live) OnLevelFinished(m);
+        });
+    GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
+        [this, guard](const GameEvents::TattooSelected& m) {
+            if (auto live = guard.lock(); live && *live) OnTattooSelected(m);
+        });
+    // The gun moves in world space, whatever its parent does.
+    if (brush && brush->parent()) {
+        Vec3 at = brush->transform.position();
+        brush->SetParent(nullptr);
+        brush->transform.SetPosition(at);
+    }
+    ShowHoldBar(false, 0);
+    if (startHidden) gameObject().SetActive(false);
+}
+
+void Drawable::OnDestroy() {
+    *alive = false;
+    if (Instance == this) Instance = nullptr;
+}
+
+void Drawable::OnEnable() {
+    if (!driver) return;
+    maskSynced = false;
+    SyncMask();
+    LookUpTattoo();
+    PushSettings();
+    engine::KeyValueStore* store = StoreOf(GetEngine());
+    int lvlDone = store ? SaveKeys::LvlDone.Read(*store) : SaveKeys::LvlDone.defaultValue;
+    driver->fillTutorial = lvlDone == 1;
+    Upload(driver->Enable());
+    StartTutorials();
+    // The pain tutorial waits for a pain meter that is never switched on.
+    LoadGunModel();
+}
+
+void Drawable::OnDisable() {
+    ShowHoldBar(false, 0);
+    if (driver) driver->Disable();
+    // Deactivation has stopped the routines; nothing is recorded any more.
+    vibrationRoutine = 0;
+    vibrationRunning = false;
+    if (source) source->Stop();
+}
+
+void Drawable::OnApplicationFocus(bool) {
+    if (driver) driver->FocusChanged();
+}
+
+void Drawable::OnApplicationPause(bool) {
+    if (driver) driver->FocusChanged();
+}
+
+void Drawable::ResetCanvas() {
+    if (driver) Upload(driver->ResetCanvas());
+}
+
+// --- Messages ------------------------------------------------------------------------------
+
+void Drawable::OnTattooSelected(const GameEvents::TattooSelected& message) {
+    tattooIndex = message.index;
+}
+
+void Drawable::PrepareLevelCounter() {
+    engine::KeyValueStore* store = StoreOf(GetEngine());
+    if (!store) return;
+    if (SaveKeys::NumOfGames.Exists(*store)) {
+        HidePainMeter();
+    } else {
+        SaveKeys::NumOfGames.Write(*store, 0);
+    }
+}
+
+void Drawable::OnLevelFinished(const GameEvents::BackToHome&) {
+    if (engine::KeyValueStore* store = StoreOf(GetEngine())) {
+        SaveKeys::NumOfGames.Write(*store, SaveKeys::NumOfGames.Read(*store) + 1);
+        if (SaveKeys::NumOfGames.Read(*store) > painMechanicLevelTrigger - 1)
+            SaveKeys::NumOfGames.Write(*store, 0);
+    }
+    HidePainMeter();
+}
+
+void Drawable::HidePainMeter() {
+    usePainThreshold = false;
+    if (painThresholdSlider) painThresholdSlider->SetActive(false);
+}
+
+// --- Enabling ------------------------------------------------------------------------------
+
+void Drawable::SyncMask() {
+    if (!maskLayer || !pixels) return;
+    if (maskSynced && maskVersion == maskLayer->version()) return;
+    maskSynced = true;
+    maskVersion = maskLayer->version();
+    pixels->SetMask(LayerOf(*maskLayer));
+}
+
+void Drawable::LookUpTattoo() {
+    GameManager* hub = GameManager::Instance;
+    engine::KeyValueStore* store = StoreOf(GetEngine());
+    if (!hub || !hub->tattooConfig() || !store) return;
+    TattooGroupConfig* group = hub->tattooConfig()->GetTattooGroup(
+        GameManager::CurrentGroup(*store), GameManager::SeasonEvent(*store));
+    if (!group) return;
+    tattooData = group->GetTattoo(tattooIndex, true, SaveKeys::LvlDone.Read(*store));
+}
+
+void Drawable::StartTutorials() {
+    // TODO: the tutorial steps of the drawing screen controller (StartFirstOBStep with
+    // "LvlDone" 0, then StartFillFirstOBStep with 1, FinishFillOB otherwise) are called here
+    // once DrawViewController exists.
+}
+
+void Drawable::LoadGunModel() {
+    if (!gunModelHolder) return;
+    GameManager* hub = GameManager::Instance;
+    engine::KeyValueStore* store = StoreOf(GetEngine());
+    if (!hub || !hub->tattooGunSkinConfig || !store) return;
+    // The previous model goes before the next one loads.
+    if (currentGun.skin.obj()) currentGun.skin.Unload();
+    std::string name = SaveKeys::SelectedTattooSkin.Read(*store);
+    currentGun = hub->tattooGunSkinConfig->GetSkin(name);
+    std::shared_ptr<engine::Sprite> model = currentGun.skin.Load();
+    if (!model) {
+        engine::Log::Warning("Penwork::Drawable: no gun model for skin '" + name +
+                             "'; the gun keeps its picture");
+    } else {
+        // The scene's picture says where the needle tip sits and how large the gun is.
+        auto placed = std::make_shared<engine::Sprite>(*model);
+        if (const auto& shown = gunModelHolder->sprite) {
+            placed->pixelsPerUnit = shown->pixelsPerUnit;
+            placed->pivot = shown->pivot;
+        }
+        gunModelHolder->sprite = placed;
+    }
+    animator = gunModelHolder->gameObject().GetComponent<engine::Animator>();
+    SetGunLayers(0, 0);
+}
+
+// --- Frame ---------------------------------------------------------------------------------
+
+void Drawable::PushSettings() {
+    driver->Pen_Colour = Pen_Colour;
+    driver->Pen_Width = Pen_Width;
+    driver->Can_Draw = Can_Draw;
+    driver->offsetX = offsetX;
+    driver->offsetY = offsetY;
+    driver->waitTime = waitTime;
+    driver->drawTime = drawTime;
+    driver->Reset_Canvas_On_Play = Reset_Canvas_On_Play;
+    driver->gun.moveToTouch = moveToTouch;
+    driver->hold.holdWait = holdWait;
+    driver->fill.fillingMovOffset = fillingMovOffset;
+    driver->fill.fillingHoldTimer = fillingHoldTimer;
+}
+
+DrawingScene Drawable::Scene() const {
+    DrawingScene scene;
+    scene.screenSize = GetEngine().platform().screenSize;
+    engine::Camera* camera = uiCamera ? uiCamera : engine::Camera::Main(gameObject().scene());
+    if (camera) {
+        scene.screenToWorld = [camera](Vec2 p) {
+            return camera->ScreenToWorldPoint({p.x, p.y, 0});
+        };
+        scene.worldToScreen = [camera](Vec3 p) {
+            Vec3 s = camera->WorldToScreenPoint(p);
+            return Vec2{s.x, s.y};
+        };
+    }
+    const engine::Scene& owner = gameObject().scene();
+    int layers = Drawing_Layers;
+    scene.skinAt = [&owner, layers](Vec2 p) {
+        return engine::Physics2D::OverlapPoint(owner, p, layers) != nullptr;
+    };
+    Vec3 at = transform().position();
+    Vec3 scale = transform().lossyScale();
+    scene.canvas.position = {at.x, at.y};
+    scene.canvas.scaleX = scale.x;
+    scene.canvas.scaleY = scale.y;
+    auto* own = GetComponent<engine::SpriteRenderer>();
+    if (own && own->sprite && own->sprite->WorldSize().x > 0)
+        scene.canvas.spriteWidth = own->sprite->WorldSize().x;
+    return scene;
+}
+
+void Drawable::Update() {
+    const float deltaTime = GetEngine().time().deltaTime;
+    PainDecay(deltaTime);
+    SyncMask();
+    PushSettings();
+    const engine::Input& input = GetEngine().input();
+    PointerState pointer;
+    pointer.touchCount = input.touchCount();
+    pointer.position = pointer.touchCount > 0 ? input.GetTouch(0).position : input.mousePosition();
+    pointer.held = input.GetMouseButton(0);
+    pointer.pressedThisFrame = input.GetMouseButtonDown(0);
+    Apply(driver->Frame(pointer, deltaTime, Scene()));
+}
+
+void Drawable::PainDecay(float deltaTime) {
+    if (driver->isDrawing && !(painCoolingDown && usePainThreshold)) return;
+    float rate = painUnfillRate * (painCoolingDown ? 5.0f : 1.0f);
+    currentPainFill = std::max(0.0f, currentPainFill - deltaTime * rate);
+    float value = painLimit > 0 ? currentPainFill / painLimit : 0;
+    if (painThresholdSlider && !painThresholdSlider->children().empty())
+        painThresholdSlider->children().front()->transform.localScale.x = value;
+    if (painCoolingDown && value <= 0) painCoolingDown = false;
+}
+
+void Drawable::Apply(const FrameResult& result) {
+    Upload(result.changes);
+    if (!Can_Draw) return;
+    if (result.gunPlaced) {
+        if (brush) brush->transform.SetPosition(result.gunPosition);
+        if (holdTrans) holdTrans->transform.SetPosition(result.holdFramePosition);
+    }
+    if (brushLocation) {
+        float size = static_cast<float>(Pen_Width) / 8.0f;
+        brushLocation->transform().localScale = {size, size, size};
+        brushLocation->color = Pen_Colour;
+    }
+    ShowHoldBar(result.holdBarShown, result.holdBarValue);
+    // TODO: the fill tutorial's hand (hidden while working, shown again on a retry) and
+    // DrawViewController::FinishFillOB on a pass are called here once the drawing screen
+    // controller exists.
+    switch (result.vibration) {
+        case FrameResult::Vibration::Start: StartVibration(); break;
+        case FrameResult::Vibration::Pause: StopVibration(false); break;
+        case FrameResult::Vibration::Stop: StopVibration(true); break;
+        case FrameResult::Vibration::None: break;
+    }
+    if (result.sendFillEvent) SendFill();
+}
+
+void Drawable::Upload(const LayerChanges& changes) {
+    if (changes.Empty() || !layer1 || !layer2) return;
+    LayerTextures::Upload(*pixels, changes, *layer1, *layer2);
+}
+
+void Drawable::ShowHoldBar(bool shown, float value) {
+    if (holdTrans && holdTrans->activeSelf() != shown) holdTrans->SetActive(shown);
+    if (waitHold) waitHold->transform.localScale.x = std::clamp(value, 0.0f, 1.0f);
+}
+
+// --- Vibration and the gun's work --------------------------------------------------------
+
+void Drawable::StartVibration() {
+    if (source && source->clip) {
+        source->SetLoop(true);
+        source->Play();
+    }
+    vibrationRunning = true;
+    vibrationRoutine = StartRoutine(DoVibration());
+}
+
+void Drawable::StopVibration(bool forget) {
+    if (vibrationRunning) StopRoutine(vibrationRoutine);
+    vibrationRunning = false;
+    if (forget) {
+        vibrationRoutine = 0;
+        SetGunLayers(0, 0);
+    }
+    if (source && source->isPlaying()) source->Stop();
+}
+
+engine::Routine Drawable::DoVibration() {
+    SetGunLayers(1, 0.5f);
+    Vibrations::MediumVibration();
+    // Two frames without, one with.
+    for (int frame = 1;; ++frame) {
+        co_await engine::NextFrame{};
+        if (frame % 3 == 0) Vibrations::MediumVibration();
+    }
+}
+
+void Drawable::SetGunLayers(float layer1Weight, float layer2Weight) {
+    if (!animator) return;
+    animator->SetLayerWeight(1, layer1Weight);
+    animator->SetLayerWeight(2, layer2Weight);
+}
+
+void Drawable::SendFill() {
+    GameManager* hub = GameManager::Instance;
+    engine::KeyValueStore* store = StoreOf(GetEngine());
+    if (!hub || !hub->adService || !store) return;
+    int special = GameManager::SpecialLevel;
+    engine::AnalyticsParams params{
+        {"Level", special < 0 ? GameManager::CurrentLevel(*store) : -1},
+        {"SpecialLevel", special},
+        {"Content ID", tattooData.tattoo.Name()},
+    };
+    hub->adService->SendAnalyticsEvent("Fill", std::move(params), false);
+}
+
+}  // namespace Penwork

@@ -1,0 +1,111 @@
+#include "game/results/CompletitionCheckerBehaviour.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/ui/Label.h"
+#include "game/core/GameEvents.h"
+#include "game/drawing/Drawable.h"
+#include "game/results/CompletitionChecker.h"
+
+engine::Routine CompletitionChecker::CheckCompletition(
+    std::shared_ptr<const engine::Texture> tattoo, std::shared_ptr<const engine::Texture> drawImg,
+    ScoreAction onScore, bool checkAll) {
+    std::shared_ptr<const game::TattooReference> reference;
+    if (tattoo) reference = Reference(*tattoo);
+    // The drawing is copied: the canvas goes on painting while the check runs.
+    auto drawing = std::make_shared<const std::vector<engine::Color32>>(
+        drawImg ? drawImg->GetPixels32() : std::vector<engine::Color32>{});
+    int width = drawImg ? drawImg->width() : 0;
+    int height = drawImg ? drawImg->height() : 0;
+    if (!tattoo || !drawImg)
+        engine::Log::Error(std::string("CompletitionChecker: no ") +
+                           (tattoo ? "drawing" : "reference") + " picture to check");
+    return RunCheck(std::move(reference), std::move(drawing), width, height, std::move(onScore),
+                    checkAll, std::make_shared<int>(0));
+}
+
+engine::Routine CompletitionChecker::RunCheck(
+    std::shared_ptr<const game::TattooReference> reference,
+    std::shared_ptr<const std::vector<engine::Color32>> drawing, int drawWidth, int drawHeight,
+    ScoreAction onScore, bool checkAll, std::shared_ptr<int> progress) {
+    // A refused check is done at once; it still reports after the usual 33 frames, so no
+    // caller sees a score arrive sooner than it would for a real check.
+    constexpr int checkFrames = game::TattooReference::blockSize / 2 + 1;
+    game::CompletitionCheck check;
+    if (reference)
+        check.Begin(reference, game::PixelView{drawWidth, drawHeight, drawing->data()}, checkAll);
+    *progress = check.PixelCount();
+    for (int frame = 1; frame < checkFrames; ++frame) {
+        co_await engine::NextFrame{};
+        check.Step();
+        *progress = check.PixelCount();
+    }
+    float score = reference ? check.Score() : std::nanf("");
+    ShowPercentage(score);
+    if (onScore) onScore(score);
+}
+
+void CompletitionChecker::ShowPercentage(float score) {
+    if (!percentage) return;
+    // A score that is not a finite number has no whole number to show.
+    percentage->text =
+        std::isfinite(score) ? std::to_string(static_cast<long long>(std::ceil(score))) : "0";
+}
+
+std::shared_ptr<const game::TattooReference> CompletitionChecker::Reference(
+    const engine::Texture& tattoo) {
+    if (prepared && preparedFor == &tattoo && preparedVersion == tattoo.version())
+        return prepared;
+    prepared = game::TattooReference::Prepare(
+        game::PixelView{tattoo.width(), tattoo.height(), tattoo.Data32()});
+    preparedFor = &tattoo;
+    preparedVersion = tattoo.version();
+    return prepared;
+}
+
+void CompletitionChecker::Start() {
+    std::weak_ptr<bool> living = alive;
+    publishScore = [](float score) { GameEvents::Publish(GameEvents::TattooScore{score}); };
+    GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
+        [this, living](const GameEvents::TattooSelected& e) {
+            if (living.expired()) return;
+            data = e.tattooData;
+            // A new tattoo has no final check yet; the running one keeps its own counter.
+            finalPixels = std::make_shared<int>(0);
+        });
+    GameEvents::Receive<GameEvents::TattooCompleted>().Subscribe(
+        [this, living](const GameEvents::TattooCompleted&) {
+            if (!living.expired()) OnTattooCompleted();
+        });
+}
+
+std::shared_ptr<const engine::Texture> CompletitionChecker::DrawingTexture() const {
+    if (drawingCanvas && drawingCanvas->sprite) return drawingCanvas->sprite->texture;
+    if (Penwork::Drawable::Instance) return Penwork::Drawable::Instance->layer1;
+    return nullptr;
+}
+
+std::shared_ptr<const engine::Texture> CompletitionChecker::ReferenceTexture() {
+    std::shared_ptr<engine::Sprite> sprite = data.tattoo.Load();
+    return sprite ? sprite->texture : nullptr;
+}
+
+void CompletitionChecker::OnTattooCompleted() {
+    std::shared_ptr<const engine::Texture> tattoo = ReferenceTexture();
+    std::shared_ptr<const engine::Texture> drawing = DrawingTexture();
+    std::shared_ptr<const game::TattooReference> reference;
+    if (tattoo) reference = Reference(*tattoo);
+    if (!tattoo || !drawing)
+        engine::Log::Error("CompletitionChecker: the finished tattoo '" + data.tattoo.Name() +
+                           "' has no " + (tattoo ? "drawing" : "reference picture") +
+                           " to score; it scores as nothing counted");
+    auto pixels = std::make_shared<const std::vector<engine::Color32>>(
+        drawing ? drawing->GetPixels32() : std::vector<engine::Color32>{});
+    finalPixels = std::make_shared<int>(0);
+    StartRoutine(RunCheck(std::move(reference), std::move(pixels), drawing ? drawing->width() : 0,
+                          drawing ? drawing->height() : 0, publishScore, true, finalPixels));
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The scene's judge: the component every screen asks for a score. It runs checks of the scoring
+// core (game::CompletitionChecker) on the frame loop, one step a frame, and scores the finished
+// tattoo itself when the player accepts it, publishing TattooScore.
+//
+// The class keeps the scene's name for it, CompletitionChecker, in the global namespace; the
+// core's class of the same name lives in namespace game and is always written game::...
+//
+// A check is a routine that the caller runs on a component of its own choosing:
+//
+//   StartRoutine(checker->CheckCompletition(reference, drawing, [this](float s) {...}, false));
+//
+// Its first step reads both pictures and scans the first column of every 64 x 64 block; the
+// score arrives 33 frames later through onScore, in percent, unrounded, and not a number when
+// nothing counts. Every check has counters of its own, so checks requested while others run
+// (the drawing screen's, the live reaction's, the final one) never disturb each other. A check
+// whose component is disabled before it ends never reports.
+//
+// The results screen shows the progress of the final check through PixelCount(): the pixels
+// it has visited so far, 0 from the selection of a tattoo until its final check begins.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/gfx/Texture.h"
+#include "game/content/TattooData.h"
+#include "game/results/TattooReference.h"
+
+namespace engine {
+class SpriteRenderer;
+namespace ui {
+class Label;
+}  // namespace ui
+}  // namespace engine
+
+class CompletitionChecker : public engine::Component {
+public:
+    using ScoreAction = std::function<void(float)>;
+
+    ~CompletitionChecker() override { *alive = false; }
+
+    // The drawing canvas: the texture of its current sprite is the player's drawing.
+    engine::SpriteRenderer* drawingCanvas = nullptr;
+    // Shows the last score, rounded up to a whole number.
+    engine::ui::Label* percentage = nullptr;
+    // The tattoo most recently selected.
+    TattooData data;
+
+    int PixelCount() const { return *finalPixels; }
+
+    // The pictures of the final check: the selected tattoo's reference, and the texture of
+    // drawingCanvas's sprite (the canvas's committed layer when the scene sets no renderer).
+    // None when missing.
+    std::shared_ptr<const engine::Texture> ReferenceTexture();
+    std::shared_ptr<const engine::Texture> DrawingTexture() const;
+
+    // The check of drawImg against tattoo. Both pictures are read whole in the first step, so
+    // later strokes do not change a check under way. Pictures of different sizes, or a missing
+    // one, give a score that is not a number (with one log line) after the same 33 frames.
+    engine::Routine CheckCompletition(std::shared_ptr<const engine::Texture> tattoo,
+                                      std::shared_ptr<const engine::Texture> drawImg,
+                                      ScoreAction onScore, bool checkAll);
+
+protected:
+    // Subscribes to TattooSelected and TattooCompleted.
+    void Start() override;
+
+private:
+    void OnTattooCompleted();
+    std::shared_ptr<const game::TattooReference> Reference(const engine::Texture& tattoo);
+    engine::Routine RunCheck(std::shared_ptr<const game::TattooReference> reference,
+                             std::shared_ptr<const std::vector<engine::Color32>> drawing,
+                             int drawWidth, int drawHeight, ScoreAction onScore, bool checkAll,
+                             std::shared_ptr<int> progress);
+    void ShowPercentage(float score);
+
+    // The final check's visited pixels, shared with its routine so that a later selection can
+    // reset the reading without touching the running check.
+    std::shared_ptr<int> finalPixels = std::make_shared<int>(0);
+    // The action of the final check, made once and reused.
+    ScoreAction publishScore;
+    // The last reference prepared, so repeated checks of one tattoo do not prepare it again.
+    const engine::Texture* preparedFor = nullptr;
+    uint64_t preparedVersion = 0;
+    std::shared_ptr<const engine::Texture> preparedTexture;
+    std::shared_ptr<const game::TattooReference> prepared;
+    // The bus outlives this component; its handlers look here first.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};

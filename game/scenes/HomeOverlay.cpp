@@ -1,0 +1,154 @@
+#include "game/scenes/HomeOverlay.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/GameSceneParts.h"
+#include "game/studio/MainOverlayController.h"
+#include "game/studio/MainOverlayView.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::ui::RectTransform;
+
+// The text colours of the overlay: warm white on the dark pills, dark brown on the buttons.
+const engine::Color Ink{1, 0.97f, 0.9f, 1};
+const engine::Color ButtonInk{0.2f, 0.12f, 0.06f, 1};
+const engine::Color Pill{0.08f, 0.06f, 0.1f, 0.72f};
+
+struct Builder {
+    engine::Scene& scene;
+    engine::Resources* resources;
+
+    std::shared_ptr<engine::Sprite> Picture(const char* path) const {
+        return resources ? resources->LoadSprite(path) : nullptr;
+    }
+
+    // An object whose rectangle is pinned at `anchor` of its parent's, with the pivot there too.
+    engine::GameObject& Place(const char* name, engine::GameObject& parent, Vec2 anchor,
+                              Vec2 position, Vec2 size) const {
+        engine::GameObject& object = scene.CreateObject(name, &parent);
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
+        rect.anchoredPosition = position;
+        rect.sizeDelta = size;
+        return object;
+    }
+
+    engine::ui::Image& Picture(engine::GameObject& object, const char* path) const {
+        auto& image = object.AddComponent<engine::ui::Image>();
+        image.sprite = Picture(path);
+        image.preserveAspect = true;
+        return image;
+    }
+
+    engine::ui::Label& Text(const char* name, engine::GameObject& parent, Vec2 anchor,
+                            Vec2 position, Vec2 size, float fontSize,
+                            engine::ui::TextAlignment alignment) const {
+        auto& label = Place(name, parent, anchor, position, size).AddComponent<engine::ui::Label>();
+        label.fontSize = fontSize;
+        label.alignment = alignment;
+        label.wrap = false;
+        label.color = Ink;
+        label.raycastTarget = false;
+        return label;
+    }
+
+    // A dark rounded pill with an icon at its left end and a number beside it.
+    engine::ui::Label& Counter(const char* name, engine::GameObject& parent, Vec2 anchor,
+                               Vec2 position, const char* icon) const {
+        engine::GameObject& pill = Place(name, parent, anchor, position, {400, 130});
+        auto& back = pill.AddComponent<engine::ui::Image>();
+        back.sprite = Picture("UI/Buttons/button_grey_small");
+        back.type = engine::ui::ImageType::Sliced;
+        back.border = {60, 60, 60, 60};
+        back.color = Pill;
+        back.raycastTarget = false;
+        Picture(Place("Icon", pill, {0, 0.5f}, {-10, 0}, {150, 150}), icon).raycastTarget = false;
+        return Text("Amount", pill, {0, 0.5f}, {150, 0}, {230, 110}, 64,
+                    engine::ui::TextAlignment::MiddleLeft);
+    }
+};
+
+}  // namespace
+
+void BuildHomeOverlay(GameSceneParts& parts) {
+    engine::Scene& scene = *parts.scene;
+    Builder b{scene, scene.engine().Find<engine::Resources>()};
+
+    engine::GameObject& root = scene.CreateObject("HomeOverlay", parts.canvas);
+    root.AddComponent<RectTransform>().StretchToParent();
+    auto& view = root.AddComponent<MainOverlayView>();
+    auto& controller = root.AddComponent<MainOverlayController>();
+    controller.mainOverlayView = &view;
+    parts.mainOverlayView = &view;
+    parts.mainOverlayController = &controller;
+
+    engine::GameObject& bg = scene.CreateObject("Bg", &root);
+    bg.AddComponent<RectTransform>().StretchToParent();
+    view.bg = &bg;
+
+    // Totals along the top, clear of the phone's notch.
+    engine::GameObject& top = b.Place("TopBar", bg, {0.5f, 1}, {0, -90}, {1125, 150});
+    view.currencyText = &b.Counter("Cash", top, {0, 0.5f}, {60, 0}, "UI/coin");
+    view.starText = &b.Counter("Stars", top, {1, 0.5f}, {-60, 0}, "UI/star_filled");
+    view.starsGo = view.starText->gameObject().parent();
+    // TODO: settingsBtn (UI/settings, top right) joins here with the settings screen.
+
+    // The developer switch: an invisible patch between the two totals.
+    engine::GameObject& debug = b.Place("DebugBtn", bg, {0.5f, 1}, {0, -60}, {220, 200});
+    debug.AddComponent<engine::ui::Image>().color = engine::Color(1, 1, 1, 0);
+    view.debugBtn = &debug.AddComponent<engine::ui::Button>();
+    view.debugBtn->transition = engine::ui::Transition::None;
+
+    // The hint video: its picture with the video badge, on the right edge above the tools.
+    engine::GameObject& hint = b.Place("HintBtn", bg, {1, 0.5f}, {-40, 380}, {200, 200});
+    b.Picture(hint, "UI/Buttons/button_round");
+    b.Picture(b.Place("Icon", hint, {0.5f, 0.5f}, {0, 0}, {128, 128}), "UI/hint").raycastTarget =
+        false;
+    b.Picture(b.Place("Video", hint, {1, 1}, {10, 10}, {90, 90}), "UI/video_badge")
+        .raycastTarget = false;
+    view.hintBtn = &hint.AddComponent<engine::ui::Button>();
+    hint.SetActive(false);
+
+    // The special offer, with its countdown under the gift.
+    engine::GameObject& offer = b.Place("SpecialOffer", bg, {0, 0.5f}, {40, 380}, {220, 260});
+    b.Picture(b.Place("Gift", offer, {0.5f, 1}, {0, 0}, {200, 200}), "UI/gift");
+    view.specialOfferText = &b.Text("Time", offer, {0.5f, 0}, {0, 0}, {220, 70}, 52,
+                                    engine::ui::TextAlignment::MiddleCenter);
+    view.specialOffer = &offer.AddComponent<engine::ui::Button>();
+    view.specialOffer->targetGraphic = offer.GetComponentInChildren<engine::ui::Image>(true);
+    offer.SetActive(false);
+
+    // The bottom buttons, hidden during a level.
+    engine::GameObject& bottom = b.Place("BottomBtn", bg, {0.5f, 0}, {0, 300}, {1125, 260});
+    view.bottomBtn = &bottom;
+    engine::GameObject& start = b.Place("StartTatoo", bottom, {0.5f, 0.5f}, {0, 0}, {700, 210});
+    auto& startPicture = start.AddComponent<engine::ui::Image>();
+    startPicture.sprite = b.Picture("UI/Buttons/button_green_large");
+    view.startTatoo = &start.AddComponent<engine::ui::Button>();
+    b.Picture(b.Place("Gun", start, {0, 0.5f}, {40, 0}, {150, 150}), "UI/gun").raycastTarget =
+        false;
+    engine::ui::Label& startText = b.Text("Text", start, {0.5f, 0.5f}, {60, 0}, {460, 150}, 84,
+                                          engine::ui::TextAlignment::MiddleCenter);
+    startText.text = "START";
+    startText.color = ButtonInk;
+    // TODO: tattooBook (UI/book_enabled / book_disabled with the UI/notification badge) and
+    // gunSkins (UI/gun) join the bottom row with the tattoo book and the gun-skin screen.
+
+    // TODO: controller.drawView := the drawing screen's view once its builder hands it over in
+    // the parts.
+    controller.studioCamera = parts.camera;
+    controller.zoomCentre = {parts.skinCameraPosition.x, parts.skinCameraPosition.y};
+    controller.zoomSize = parts.skinCameraSize;
+    if (parts.hub) parts.hub->mainOverlayController = &controller;
+}

@@ -1,0 +1,161 @@
+#include "game/scenes/SkinCanvas.h"
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "game/drawing/Drawable.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// The layers match the reference tattoos.
+constexpr int LayerSize = 512;
+// The studio camera shows 24.36 world units of height; the band from 37 % to 85 % of it is
+// 48 % of that, centred 11 % of the height above the middle.
+constexpr float ViewHeight = 24.36f;
+constexpr float PatchSide = 0.48f * ViewHeight;
+constexpr float PatchCentreY = 0.11f * ViewHeight;
+constexpr float LayerPixelsPerUnit = LayerSize / PatchSide;
+// Pictures loaded through Resources come at 100 pixels per unit.
+constexpr float LoadedPictureScale = 100.0f / LayerPixelsPerUnit;
+// The gun model (240 x 600) with its needle tip at (120, 4); about a fifth of the screen tall.
+constexpr float GunPixelsPerUnit = 140.0f;
+// The tip marker at scale 1 is the dab of pen width 8: 16 layer pixels across.
+constexpr float MarkerPixelsPerUnit = 128.0f / (16.0f / LayerPixelsPerUnit);
+constexpr int SortingBase = 500;
+
+std::shared_ptr<engine::Texture> Layer(const char* name) {
+    auto texture = std::make_shared<engine::Texture>(LayerSize, LayerSize);
+    texture->SetName(name);
+    return texture;
+}
+
+std::shared_ptr<engine::Sprite> LayerSprite(std::shared_ptr<engine::Texture> texture) {
+    return std::make_shared<engine::Sprite>(
+        engine::Sprite::FromTexture(std::move(texture), {0.5f, 0.5f}, LayerPixelsPerUnit));
+}
+
+// A picture from the art at its own pivot and size; none (logged by Resources) when missing.
+std::shared_ptr<engine::Sprite> Picture(engine::Resources* resources, const char* path,
+                                        Vec2 pivot, float pixelsPerUnit) {
+    if (!resources) return nullptr;
+    std::shared_ptr<engine::Sprite> loaded = resources->LoadSprite(path);
+    if (!loaded) return nullptr;
+    auto sprite = std::make_shared<engine::Sprite>(*loaded);
+    sprite->pivot = pivot;
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    return sprite;
+}
+
+engine::SpriteRenderer& Renderer(engine::Scene& scene, const char* name, engine::GameObject* parent,
+                                 int order) {
+    auto& object = scene.CreateObject(name, parent);
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.sortingOrder = SortingBase + order;
+    return renderer;
+}
+
+std::shared_ptr<const engine::AudioClip> Buzz(engine::Resources* resources) {
+    if (!resources) return nullptr;
+    auto bytes = resources->LoadBytes("Resources/Sounds/gun_buzz.wav");
+    if (!bytes) return nullptr;
+    auto clip = engine::AudioClip::FromWav(*bytes, "gun_buzz", "Resources/Sounds/gun_buzz.wav");
+    return clip ? std::make_shared<const engine::AudioClip>(std::move(*clip)) : nullptr;
+}
+
+// The gun: its model, the tip marker where it paints, and the hold bar under it.
+void BuildGun(GameSceneParts& parts, Penwork::Drawable& drawable, engine::Resources* resources) {
+    engine::Scene& scene = *parts.scene;
+    auto& brush = scene.CreateObject("Brush", parts.studio);
+    brush.layer = engine::LayerMask::Gun;
+    brush.transform.localPosition = {0, PatchCentreY, -5};
+
+    auto& model = Renderer(scene, "GunModel", &brush, 20);
+    model.gameObject().layer = engine::LayerMask::Gun;
+    model.sprite = Picture(resources, "Guns/Models/TG_01", {0.5f, 4.0f / 600.0f},
+                           GunPixelsPerUnit);
+
+    auto& marker = Renderer(scene, "BrushLocation", &brush, 21);
+    marker.gameObject().layer = engine::LayerMask::Gun;
+    marker.sprite = Picture(resources, "UI/Tools/swatch", {0.5f, 0.5f}, MarkerPixelsPerUnit);
+
+    auto& hold = scene.CreateObject("HoldBar", &brush);
+    hold.layer = engine::LayerMask::Gun;
+    // The bar hangs a little under its frame, between the needle and the finger.
+    auto& back = Renderer(scene, "Back", &hold, 22);
+    back.sprite = Picture(resources, "UI/Tools/hold_bar_back", {0.5f, 1.0f}, 150.0f);
+    back.transform().localPosition = {0, -0.1f, 0};
+    auto& fill = Renderer(scene, "Fill", &hold, 23);
+    // Pivot on the left edge, so the bar grows rightward with its horizontal scale.
+    fill.sprite = Picture(resources, "UI/Tools/hold_bar_fill", {0.0f, 1.0f}, 150.0f);
+    fill.transform().localPosition = {-100.0f / 150.0f, -0.1f, 0};
+    hold.SetActive(false);
+
+    drawable.brush = &brush;
+    drawable.gunModelHolder = &model;
+    drawable.brushLocation = &marker;
+    drawable.holdTrans = &hold;
+    drawable.waitHold = &fill.gameObject();
+    parts.gunBrush = &brush;
+    brush.SetActive(false);
+}
+
+}  // namespace
+
+void BuildSkinCanvas(GameSceneParts& parts) {
+    engine::Scene& scene = *parts.scene;
+    engine::Resources* resources = scene.engine().Find<engine::Resources>();
+
+    auto& root = scene.CreateObject("SkinCanvas", parts.studio);
+    root.transform.localPosition = {0, PatchCentreY, 0};
+    root.layer = engine::LayerMask::Skin;
+    // The canvas's own scale must stay 1: the gun's working point is divided by it.
+    auto& skin = root.AddComponent<engine::BoxCollider2D>();
+    skin.size = {PatchSide, PatchSide};
+
+    auto& patch = Renderer(scene, "SkinPatch", &root, 0);
+    patch.transform().localScale = {LoadedPictureScale, LoadedPictureScale, 1};
+    patch.sprite = Picture(resources, "Characters/mia/area_forearm", {0.5f, 0.5f}, 100.0f);
+
+    // The committed drawing is the canvas's own sprite: what the scorer reads.
+    auto& committed = root.AddComponent<engine::SpriteRenderer>();
+    committed.sortingOrder = SortingBase + 1;
+    auto layer1 = Layer("layer1");
+    committed.sprite = LayerSprite(layer1);
+    auto layer2 = Layer("layer2");
+    auto& stroke = Renderer(scene, "StrokeLayer", &root, 2);
+    stroke.sprite = LayerSprite(layer2);
+
+    auto& outline = Renderer(scene, "Outline", &root, 3);
+    outline.transform().localScale = {LoadedPictureScale, LoadedPictureScale, 1};
+    outline.color = engine::Color(1, 1, 1, 0.22f);
+
+    auto& buzz = root.AddComponent<engine::AudioSource>();
+    buzz.clip = Buzz(resources);
+    buzz.SetLoop(true);
+
+    auto& drawable = root.AddComponent<Penwork::Drawable>();
+    drawable.layer1 = layer1;
+    drawable.layer2 = layer2;
+    drawable.maskLayer = Layer("maskLayer");
+    drawable.uiCamera = parts.camera;
+    BuildGun(parts, drawable, resources);
+
+    parts.drawable = &drawable;
+    parts.skinPatch = &patch;
+    parts.outline = &outline;
+    parts.maskLayer = drawable.maskLayer.get();
+    parts.skinPatchRect = {-PatchSide / 2, PatchCentreY - PatchSide / 2, PatchSide, PatchSide};
+    parts.skinCameraPosition = {0, 0, -10};
+    parts.skinCameraSize = ViewHeight / 2;
+}

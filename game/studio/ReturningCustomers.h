@@ -1,0 +1,60 @@
+#pragma once
+// Every finished drawing is kept: one folder per customer visit under "<data folder>/TDS/",
+// named by a fresh GUID (32 lower-case hex digits), holding a "Setup" file whose whole text is
+// the id of the customer who wore it, and one PNG file per drawing named by another GUID,
+// without extension. The store only grows.
+//
+// CustomerReturned can hand back a saved customer who still has a free skin area, with the
+// drawings they already carry; the next TattooCompleted then adds to that customer's folder.
+// The studio of this game does not call it.
+//
+// Writing happens on the frame thread with the fast PNG settings (a few milliseconds for a
+// 512 x 512 drawing) and atomically, so a stopped game never leaves a torn picture. A drawing
+// that cannot be written is logged and dropped: the game goes on.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Texture.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
+
+class Character;
+
+class ReturningCustomers {
+public:
+    // Tries to pick a saved customer this many times before giving up.
+    static constexpr int returnTries = 15;
+
+    // The folder of the saved customer who came back for this visit, with a trailing "/";
+    // empty for a new customer.
+    std::string selectedCharacter;
+    // The store's root: the data folder followed by "/TDS/"; empty without a data folder.
+    std::string directoryPath;
+    // The customer in the chair, from the last CharacterSelected.
+    std::string currentId;
+    // Only identifies the customer; it goes when the customer leaves, so never dereference it
+    // after the visit.
+    Character* character = nullptr;
+
+    // Subscribes to CharacterSelected and finds the root under the engine's data folder.
+    void Init(engine::Engine& engine);
+    // Saves a finished drawing. False, after one log line, when nothing could be written (no
+    // texture, no data folder, a full disk, an unwritable folder).
+    bool TattooCompleted(const engine::Texture* tattoo);
+    // A saved customer's id with their drawings, or none. Folders whose "Setup" or pictures
+    // cannot be read are passed over.
+    std::optional<std::string> CustomerReturned(
+        std::vector<std::shared_ptr<engine::Texture>>& tattoos);
+
+private:
+    std::string NewGuid();
+    // selectedCharacter when it names a customer folder directly inside the root.
+    std::optional<std::filesystem::path> SelectedFolder() const;
+
+    engine::Engine* engine = nullptr;
+};

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/runner/ScriptRunner.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameManager.h"
+#include "game/drawing/DrawView.h"
+#include "game/drawing/DrawViewController.h"
+#include "game/scenes/Build.h"
+
+namespace {
+
+// The test's own script command: "select NAME" selects that Flash tattoo as the customer flow
+// does and shows the drawing screen as the home overlay does.
+void AddSelectCommand(engine::ScriptRunner& runner, engine::Resources& resources) {
+    engine::ScriptRunner::Command select;
+    select.minArgs = select.maxArgs = 1;
+    select.usage = "select NAME";
+    select.start = [&resources](engine::ScriptRunner&, const std::vector<std::string>& args) {
+        return [&resources, name = args[0]] {
+            GameManager* hub = GameManager::Instance;
+            if (!hub || !hub->drawViewController)
+                return engine::ScriptRunner::Status::Fail("no drawing screen");
+            GameEvents::TattooSelected selected;
+            std::string path = "Resources/Tattoos/Flash/" + name;
+            selected.tattooData.tattoo = DynamicSprite(path + ".png", &resources);
+            selected.tattooData.outline = DynamicSprite(path + "_outline.png", &resources);
+            selected.tattooData.mask = DynamicSprite(path + "_mask.png", &resources);
+            GameEvents::Publish(selected);
+            hub->drawViewController->drawView->Show();
+            return engine::ScriptRunner::Status::Done();
+        };
+    };
+    runner.AddCommand("select", select);
+}
+
+TEST(DrawingScreenScript, AcceptingFinishAsksForAnInterstitialThenCompletesTheTattoo) {
+    engine::Log::SetEcho(false);
+    engine::Engine engine;
+    engine.Set(engine::KeyValueStore::OpenInMemory());
+    engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
+    engine::AdMediation::Install(engine);
+    RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene(0);
+
+    engine::ScriptRunner runner(engine);
+    AddSelectCommand(runner, *engine.Find<engine::Resources>());
+    std::ostringstream trace;
+    runner.TraceTo(&trace);
+    std::string errors;
+    auto lines = runner.Parse("kv set LvlDone int 4\n"
+                              "until active Canvas/HomeOverlay 10\n"
+                              "select anchor\n"
+                              "frames 2\n"
+                              "expect active Canvas/DrawingScreen yes\n"
+                              "click Canvas/DrawingScreen/TopBar/Done\n"
+                              "frames 2\n"
+                              "expect text Canvas/FinishView/Panel/Title/Text \"FINISH?\"\n"
+                              "click Canvas/FinishView/Panel/Yes\n"
+                              "frames 2\n"
+                              "expect active Canvas/DrawingScreen no\n",
+                              errors);
+    ASSERT_TRUE(lines) << errors;
+    std::ostringstream failures;
+    ASSERT_EQ(runner.Run(*lines, failures), 0) << failures.str();
+    GameEvents::Dispose();
+
+    // After the click on yes: the interstitial request, then the completion.
+    std::vector<std::string> after;
+    bool clicked = false;
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        auto e = nlohmann::json::parse(line);
+        if (e["type"] == "script" && e["command"] == "click Canvas/FinishView/Panel/Yes")
+            clicked = true;
+        if (clicked && e["type"] == "message") after.push_back(e["name"]);
+    }
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[0], "CheckInterstitial");
+    EXPECT_EQ(after[1], "TattooCompleted");
+}
+
+}  // namespace

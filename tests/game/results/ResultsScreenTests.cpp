@@ -1,0 +1,334 @@
+// The results screen in the real "Game" scene, headless: the final check and its TattooScore,
+// the result's flow to Play and Restart with the saved progress, the offers' payouts, and the
+// checker's overlapping checks. The trace is read as the runner writes it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/content/ContentCatalogue.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameManager.h"
+#include "game/drawing/Drawable.h"
+#include "game/results/CompleteToastController.h"
+#include "game/results/CompleteToastView.h"
+#include "game/results/CompletitionCheck.h"
+#include "game/results/CompletitionCheckerBehaviour.h"
+#include "game/results/ScreenCapture.h"
+#include "game/scenes/Build.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+struct GameScene {
+    engine::Engine engine;
+    std::vector<nlohmann::json> trace;
+    TattooData tattoo;
+
+    explicit GameScene(std::function<void(engine::KeyValueStore&)> seed = {}) {
+        engine.Set(engine::KeyValueStore::OpenInMemory());
+        if (seed) seed(store());
+        engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
+        engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e); });
+        RegisterGameScenes(engine.scenes());
+        engine.scenes().LoadScene("Game");
+        Frames(2);
+    }
+    engine::KeyValueStore& store() { return engine.Get<engine::KeyValueStore>(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kStep);
+    }
+    GameManager& hub() { return *GameManager::Instance; }
+    CompleteToastController& controller() { return *hub().completeToastController; }
+    CompleteToastView& view() { return *controller().completeToastView; }
+    CompletitionChecker& checker() { return *hub().completitionChecker; }
+
+    // Waits for the studio to seat a customer and select their tattoo, as in a real level;
+    // past the first level the player starts it, as the home overlay's start button does.
+    void Select() {
+        Frames(30);
+        if (controller().data.tattoo.Name().empty())
+            GameEvents::Publish(GameEvents::CharacterReset{});
+        for (int i = 0; i < 20 * 60 && controller().data.tattoo.Name().empty(); ++i) Frames(1);
+        tattoo = controller().data;
+        ASSERT_FALSE(tattoo.tattoo.Name().empty()) << "no tattoo was selected";
+        Frames(1);
+    }
+    // Paints the reference's pixels of the lowest `share` of the rows into the drawing.
+    std::shared_ptr<engine::Texture> Draw(float share) {
+        auto reference = tattoo.tattoo.Load();
+        auto* canvas = Penwork::Drawable::Instance;
+        if (!reference || !canvas || !canvas->layer1) return nullptr;
+        auto pixels = reference->texture->GetPixels32();
+        for (size_t i = static_cast<size_t>(pixels.size() * share); i < pixels.size(); ++i)
+            pixels[i] = {0, 0, 0, 0};
+        canvas->layer1->SetPixels32(pixels);
+        canvas->layer1->Apply();
+        return canvas->layer1;
+    }
+    // Opens the screen with a score of our choosing: the checker is kept from scoring.
+    void OpenWithScore(float percent) {
+        checker().gameObject().SetActive(false);
+        GameEvents::Publish(GameEvents::TattooCompleted{});
+        Frames(1);
+        GameEvents::Publish(GameEvents::TattooScore{percent});
+        // The whole result: window, stars, fills, page progress, the offer and Continue.
+        Frames(12 * 60);
+    }
+    void Click(engine::ui::Button* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->gameObject().activeInHierarchy()) << button->gameObject().Path();
+        button->onClick.Invoke();
+    }
+    // The names of the published messages, in order, from the trace index `from` on.
+    std::vector<std::string> Messages(size_t from = 0) const {
+        std::vector<std::string> names;
+        for (size_t i = from; i < trace.size(); ++i)
+            if (trace[i]["type"] == "message") names.push_back(trace[i]["name"]);
+        return names;
+    }
+    const nlohmann::json* Last(const std::string& name) const {
+        for (auto it = trace.rbegin(); it != trace.rend(); ++it)
+            if ((*it)["type"] == "message" && (*it)["name"] == name) return &*it;
+        return nullptr;
+    }
+    int64_t Cash() { return hub().wallet.standardCurrency.Value(); }
+};
+
+TEST(ResultsScreen, TheFinishedDrawingIsScoredLikeTheCoreScoresTheSameLayers) {
+    GameScene game;
+    game.Select();
+    auto drawing = game.Draw(0.7f);
+    ASSERT_NE(drawing, nullptr);
+    auto reference = game.tattoo.tattoo.Load()->texture;
+    game::CompletitionCheck expected;
+    expected.Begin(game::PixelView{reference->width(), reference->height(), reference->Data32()},
+                   game::PixelView{drawing->width(), drawing->height(), drawing->Data32()}, true);
+    while (!expected.Done()) expected.Step();
+
+    size_t from = game.trace.size();
+    GameEvents::Publish(GameEvents::TattooCompleted{});
+    EXPECT_TRUE(game.view().bg->activeInHierarchy());
+    game.Frames(40);
+
+    std::vector<std::string> names = game.Messages(from);
+    auto completed = std::find(names.begin(), names.end(), "TattooCompleted");
+    auto scored = std::find(names.begin(), names.end(), "TattooScore");
+    ASSERT_NE(scored, names.end());
+    EXPECT_LT(completed, scored);
+    const nlohmann::json* score = game.Last("TattooScore");
+    EXPECT_FLOAT_EQ(score->at("fields").at("score").get<float>(), expected.Score());
+    EXPECT_GT(expected.Score(), 25.0f);
+    // The evaluating phase followed the final check to its end.
+    EXPECT_EQ(game.checker().PixelCount(), CompleteToastController::fullPixelCount);
+}
+
+TEST(ResultsScreen, PlayBanksTheResultAndSendsThePlayerHome) {
+    GameScene game([](engine::KeyValueStore& s) {
+        s.SetInt("TotalStars", 7);
+        s.SetInt("LvlDone", 4);
+        s.SetInt("GamesPlayed", 3);
+    });
+    game.Select();
+    const int64_t cash = game.Cash();
+    game.OpenWithScore(87);
+    EXPECT_EQ(game.view().rewardText->text, "");
+    game.Click(game.view().continueBtn);
+    game.Frames(3 * 60);
+    EXPECT_EQ(game.view().rewardText->text, "217");
+    // The best stars are saved when the result closes, before Play.
+    EXPECT_EQ(game.store().GetInt(game.tattoo.tattoo.Name(), -9), 2);
+
+    size_t from = game.trace.size();
+    game.Click(game.view().playBtn);
+    std::vector<std::string> names = game.Messages(from);
+    std::vector<std::string> order;
+    for (auto& n : names)
+        if (n == "BackToHome" || n == "BackFromDrwaing" || n == "CheckInterstitial" ||
+            n == "AddToWallet")
+            order.push_back(n);
+    EXPECT_EQ(order, (std::vector<std::string>{"BackToHome", "BackFromDrwaing",
+                                               "CheckInterstitial", "AddToWallet"}));
+    EXPECT_FLOAT_EQ(game.Last("BackFromDrwaing")->at("fields").at("stars").get<float>(), 0.87f);
+    EXPECT_EQ(game.store().GetInt("TotalStars", -1), 9);
+    EXPECT_EQ(game.store().GetInt("LvlDone", -1), 5);
+    EXPECT_EQ(game.store().GetInt("GamesPlayed", -1), 4);
+    // The fourth tattoo of the day ends it and brings the VIP.
+    EXPECT_EQ(game.store().GetInt("NewDay", 0), 1);
+    EXPECT_EQ(game.store().GetInt("VIP", 0), 1);
+    EXPECT_EQ(game.Cash(), cash + 217);
+}
+
+struct BestCase {
+    int saved;
+    float percent;
+    int after;
+};
+
+TEST(ResultsScreen, TheTattoosBestStarsAreOnlyRaised) {
+    for (BestCase c : {BestCase{3, 30, 3}, BestCase{1, 95, 3}, BestCase{-3, 10, 0}}) {
+        SCOPED_TRACE(std::to_string(c.saved) + " then " + std::to_string(c.percent));
+        GameScene game;
+        game.Select();
+        game.store().SetInt(game.tattoo.tattoo.Name(), c.saved);
+        game.OpenWithScore(c.percent);
+        game.Click(game.view().continueBtn);
+        game.Frames(3 * 60);
+        EXPECT_EQ(game.store().GetInt(game.tattoo.tattoo.Name(), -9), c.after);
+    }
+}
+
+TEST(ResultsScreen, AScoreThatIsNotANumberShowsNoStarsPaysNothingAndSavesOnlyNumbers) {
+    for (float percent : {std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(percent);
+        GameScene game([](engine::KeyValueStore& s) {
+            s.SetInt("TotalStars", 5);
+            s.SetInt("LvlDone", 4);
+        });
+        game.Select();
+        const int64_t cash = game.Cash();
+        game.OpenWithScore(percent);
+        EXPECT_TRUE(game.view().text1Star->gameObject().activeInHierarchy());
+        EXPECT_FALSE(game.view().star1.starParticle->activeInHierarchy());
+        game.Click(game.view().continueBtn);
+        game.Frames(3 * 60);
+        EXPECT_EQ(game.view().rewardText->text, "0");
+        size_t from = game.trace.size();
+        game.Click(game.view().playBtn);
+        auto names = game.Messages(from);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "AddToWallet"), 0);
+        EXPECT_EQ(game.Last("BackFromDrwaing")->at("fields").at("stars").get<float>(), 0.0f);
+        EXPECT_EQ(game.store().GetInt("TotalStars", -1), 5);
+        EXPECT_EQ(game.store().GetInt(game.tattoo.tattoo.Name(), 0), 0);
+        EXPECT_EQ(game.Cash(), cash);
+    }
+}
+
+TEST(ResultsScreen, RestartBanksNothing) {
+    GameScene game([](engine::KeyValueStore& s) {
+        s.SetInt("TotalStars", 7);
+        s.SetInt("LvlDone", 4);
+    });
+    game.Select();
+    game.OpenWithScore(95);
+    game.Click(game.view().continueBtn);
+    game.Frames(3 * 60);
+    size_t from = game.trace.size();
+    game.Click(game.view().restartBtn);
+    std::vector<std::string> names = game.Messages(from);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "CheckInterstitial");
+    EXPECT_EQ(names[1], "RestartLevel");
+    EXPECT_EQ(game.store().GetInt("TotalStars", -1), 7);
+    EXPECT_EQ(game.store().GetInt("LvlDone", -1), 4);
+    EXPECT_EQ(GameManager::CurrentLevel(game.store()), game.controller().tattooIndex - 1);
+}
+
+TEST(ResultsScreen, TheCashBonusOfAThirtyRewardPaysFiftyAtOnceAndThirtyOnPlay) {
+    GameScene game([](engine::KeyValueStore& s) { s.SetInt("LvlDone", 4); });
+    game.Select();
+    const int64_t cash = game.Cash();
+    game.OpenWithScore(12);
+    game.Click(game.view().continueBtn);
+    game.Frames(3 * 60);
+    EXPECT_EQ(game.view().adBonusText->text, "100");
+    EXPECT_EQ(game.view().rewardText->text, "30");
+
+    game.controller().OnRewardDoneCash("rv-unit", engine::AdReward{});
+    EXPECT_FALSE(game.view().adBonusBtn->gameObject().activeSelf());
+    EXPECT_EQ(game.Cash(), cash + 50);
+    game.Frames(60);
+    EXPECT_EQ(game.view().rewardText->text, "100");
+    game.Click(game.view().playBtn);
+    EXPECT_EQ(game.Cash(), cash + 80);
+}
+
+TEST(ResultsScreen, TheStarBonusAddsThreeStarsBankedOnPlay) {
+    GameScene game([](engine::KeyValueStore& s) {
+        s.SetInt("TotalStars", 7);
+        s.SetInt("LvlDone", 4);
+    });
+    game.Select();
+    game.OpenWithScore(65);
+    game.controller().OnRewardDoneStars("rv-unit", engine::AdReward{});
+    game.Frames(3 * 60);
+    EXPECT_TRUE(game.view().bonusHolder->activeInHierarchy());
+    game.Click(game.view().playBtn);
+    EXPECT_EQ(game.store().GetInt("TotalStars", -1), 7 + 2 + 3);
+}
+
+TEST(CompletitionCheckerComponent, OverlappingChecksEachReportTheirOwnScore) {
+    GameScene game;
+    game.Select();
+    auto reference = game.tattoo.tattoo.Load()->texture;
+    auto exact = std::make_shared<engine::Texture>(*reference);
+    auto empty = std::make_shared<engine::Texture>(reference->width(), reference->height());
+    auto& owner = game.view();  // any active component can run a check
+    game.view().bg->SetActive(true);
+    std::vector<float> scores;
+    owner.StartRoutine(game.checker().CheckCompletition(
+        reference, exact, [&](float s) { scores.push_back(s); }, true));
+    game.Frames(10);
+    owner.StartRoutine(game.checker().CheckCompletition(
+        reference, empty, [&](float s) { scores.push_back(s); }, false));
+    game.Frames(40);
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_FLOAT_EQ(scores[0], 100.0f);
+    EXPECT_TRUE(std::isnan(scores[1]));
+}
+
+struct MoodCase {
+    float score;
+    const char* mood;
+};
+
+TEST(ScreenCapture, TheMoodFollowsTheScoreWithStrictBoundaries) {
+    const MoodCase cases[] = {{75.01f, "Love"}, {75, "Like"},   {25.01f, "Like"},
+                              {25, "Annoyed"},  {10, "Mad"},    {-50, "Mad"},
+                              {100, "Love"},    {0, nullptr},   {std::nanf(""), nullptr}};
+    for (const MoodCase& c : cases) {
+        SCOPED_TRACE(c.score);
+        auto mood = ScreenCapture::MoodFor(c.score);
+        if (!c.mood) {
+            EXPECT_FALSE(mood.has_value());
+            continue;
+        }
+        ASSERT_TRUE(mood.has_value());
+        EXPECT_EQ(EmojiTypeName(*mood), c.mood);
+    }
+}
+
+TEST(ScreenCapture, ReactionsResumeWhenTheComponentIsEnabledAgain) {
+    GameScene game;
+    auto* capture = game.engine.scenes().current()->FindFirst<ScreenCapture>();
+    ASSERT_NE(capture, nullptr);
+    // A check is under way when the reaction is switched off: it never reports.
+    capture->waitingForScore = true;
+    capture->gameObject().SetActive(false);
+    size_t from = game.trace.size();
+    capture->OnScore(80);
+    EXPECT_EQ(game.Messages(from), std::vector<std::string>{});
+    capture->gameObject().SetActive(true);
+    EXPECT_FALSE(capture->waitingForScore);
+    capture->OnScore(80);
+    EXPECT_EQ(game.Messages(from), std::vector<std::string>{"ShowEmoji"});
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "game/core/GameEvents.h"
+#include "game/services/Marketing.h"
+#include "tests/game/studio/StudioTestSupport.h"
+
+namespace {
+
+using studiotest::FloorScene;
+
+enum class Look { Hearts, Like, Annoyed, Mad };
+
+struct ReactionCase {
+    float stars;
+    Look look;
+};
+
+TEST(CustomerReaction, FollowsTheStarThresholdsOfTheScore) {
+    const ReactionCase cases[] = {
+        {1.0f, Look::Hearts},   {0.9f, Look::Hearts},   {0.89f, Look::Like}, {0.6f, Look::Like},
+        {0.59f, Look::Annoyed}, {0.25f, Look::Annoyed}, {0.24f, Look::Mad},  {0.0f, Look::Mad}};
+    for (ReactionCase c : cases) {
+        SCOPED_TRACE("stars " + std::to_string(c.stars));
+        FloorScene floor;
+        CharacterManager& flow = *floor.manager;
+        GameEvents::Publish(GameEvents::CharacterLeave{c.stars});
+        // The reaction waits one frame after the bubble is hidden.
+        EXPECT_FALSE(floor.hearts->gameObject().activeSelf());
+        EXPECT_FALSE(floor.mood->gameObject().activeSelf());
+        floor.Frames(1);
+
+        EXPECT_EQ(floor.hearts->gameObject().activeSelf(), c.look == Look::Hearts);
+        EXPECT_EQ(floor.mood->gameObject().activeSelf(), c.look != Look::Hearts);
+        if (c.look == Look::Hearts) continue;
+        const auto& expected = c.look == Look::Like      ? flow.likeMat
+                               : c.look == Look::Annoyed ? flow.annoyedMat
+                                                         : flow.madMat;
+        EXPECT_EQ(floor.mood->material, expected);
+    }
+}
+
+TEST(CustomerReaction, ANewDepartureSwitchesThePreviousEffectOff) {
+    FloorScene floor;
+    GameEvents::Publish(GameEvents::CharacterLeave{0.95f});
+    floor.Frames(1);
+    ASSERT_TRUE(floor.hearts->gameObject().activeSelf());
+    GameEvents::Publish(GameEvents::CharacterLeave{0.1f});
+    EXPECT_FALSE(floor.hearts->gameObject().activeSelf());
+    floor.Frames(1);
+    EXPECT_FALSE(floor.hearts->gameObject().activeSelf());
+    EXPECT_TRUE(floor.mood->gameObject().activeSelf());
+}
+
+TEST(CustomerReaction, IsLeftOutForASpecialLevelAndForPromotionalCapture) {
+    {
+        FloorScene floor;
+        GameManager::SpecialLevel = 2;
+        GameEvents::Publish(GameEvents::CharacterLeave{0.95f});
+        floor.Frames(1);
+        EXPECT_FALSE(floor.hearts->gameObject().activeSelf());
+    }
+    {
+        FloorScene floor;
+        Marketing::hideVfx = true;
+        GameEvents::Publish(GameEvents::CharacterLeave{0.1f});
+        floor.Frames(1);
+        Marketing::hideVfx = false;
+        EXPECT_FALSE(floor.mood->gameObject().activeSelf());
+    }
+}
+
+}  // namespace

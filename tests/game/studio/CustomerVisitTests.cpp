@@ -1,0 +1,202 @@
+// Whole visits on the real "Game" scene: the catalogues and art of the build, the studio
+// floor's builder, the hub's start-up. The tests speak to the flow through the bus, as the
+// home overlay and the results screen do, and read the trace.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/SocialSdk.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
+#include "game/drawing/Drawable.h"
+#include "game/scenes/Build.h"
+#include "game/studio/Character.h"
+#include "game/studio/CharacterManager.h"
+#include "tests/game/studio/StudioTestSupport.h"
+
+namespace {
+
+using studiotest::kStep;
+
+struct GameRun {
+    studiotest::TempFolder data;
+    engine::Engine engine;
+    std::vector<nlohmann::json> trace;
+
+    explicit GameRun(int lvlDone) {
+        studiotest::ResetHubStatics();
+        engine.Set(engine::KeyValueStore::OpenInMemory());
+        SaveKeys::LvlDone.Write(store(), lvlDone);
+        engine.Set(std::make_unique<engine::DataFolder>(data.Path()));
+        engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
+        engine.Set(std::make_unique<engine::AudioEngine>());
+        engine::AdMediation::Install(engine);
+        engine::AnalyticsLog::Install(engine, data.Path());
+        engine::SocialSdk::Install(engine);
+        engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e); });
+        RegisterGameScenes(engine.scenes());
+        engine.scenes().LoadScene("Game");
+        engine.Step(kStep);
+    }
+    ~GameRun() { studiotest::ResetHubStatics(); }
+
+    engine::KeyValueStore& store() { return engine.Get<engine::KeyValueStore>(); }
+    CharacterManager& flow() { return *GameManager::Instance->characterManager; }
+
+    // The messages of that name so far, oldest first.
+    std::vector<nlohmann::json> Messages(const std::string& name) const {
+        std::vector<nlohmann::json> found;
+        for (auto& e : trace)
+            if (e["type"] == "message" && e["name"] == name) found.push_back(e);
+        return found;
+    }
+    // Runs until the count of `name` messages reaches `count`; false after `seconds`.
+    bool RunUntil(const std::string& name, size_t count, double seconds = 10) {
+        for (double t = 0; t < seconds; t += kStep) {
+            if (Messages(name).size() >= count) return true;
+            engine.Step(kStep);
+        }
+        return Messages(name).size() >= count;
+    }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds; t += kStep) engine.Step(kStep);
+    }
+    engine::GameObject* Customer(const std::string& id) {
+        return engine.scenes().current()->Find("Studio/Customers/Model/" + id);
+    }
+};
+
+TEST(CustomerVisit, TheFirstCustomerWalksInByThemselvesAndAsksForTheFirstLesson) {
+    GameRun run(0);
+    ASSERT_TRUE(run.RunUntil("CharacterReset", 1, 0.1));
+    ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
+
+    auto selected = run.Messages("CharacterSelected");
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]["fields"]["character"], "mia");
+    auto tattoo = run.Messages("TattooSelected")[0];
+    EXPECT_EQ(tattoo["fields"]["index"], 0);
+    EXPECT_EQ(tattoo["fields"]["tattooData"]["tattoo"], "first_star");
+    // The bell rings when the customer is called; the walk takes a couple of seconds.
+    double walked = tattoo["time"].get<double>() - selected[0]["time"].get<double>();
+    EXPECT_GT(walked, 2.0);
+    EXPECT_LT(walked, 3.5);
+
+    bool levelStart = false;
+    for (auto& e : run.trace)
+        if (e["type"] == "analytics" && e["name"] == "Level Start") {
+            levelStart = true;
+            EXPECT_EQ(e["params"]["Content ID"]["value"], "first_star");
+            EXPECT_EQ(e["params"]["Level"]["value"], 0);
+            EXPECT_EQ(e["params"]["SpecialLevel"]["value"], -1);
+        }
+    EXPECT_TRUE(levelStart);
+
+    run.Run(0.2);
+    Character* seated = run.flow().spawnedChar;
+    ASSERT_NE(seated, nullptr);
+    ASSERT_NE(seated->BubbleImage(), nullptr);
+    EXPECT_TRUE(seated->BubbleImage()->gameObject().activeInHierarchy());
+    ASSERT_NE(seated->RefTattoo()->sprite, nullptr);
+    EXPECT_EQ(seated->RefTattoo()->sprite->texture->name(), "first_star");
+    EXPECT_TRUE(seated->Animator()->IsInState("Seated"));
+}
+
+TEST(CustomerVisit, AStudioWithProgressStaysEmptyUntilTheStartButton) {
+    GameRun run(4);
+    run.Run(4);
+    EXPECT_TRUE(run.Messages("CharacterReset").empty());
+    EXPECT_EQ(run.flow().spawnedChar, nullptr);
+    GameEvents::Publish(GameEvents::CharacterReset{});
+    EXPECT_TRUE(run.RunUntil("TattooSelected", 1));
+}
+
+TEST(CustomerVisit, ACustomerWhoLeavesWithoutGoingHomeBringsTheNextOneAtOnce) {
+    GameRun run(0);
+    ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
+    GameEvents::Publish(GameEvents::CharacterLeave{0.5f});
+    ASSERT_TRUE(run.RunUntil("CharacterSelected", 2));
+
+    auto selected = run.Messages("CharacterSelected");
+    EXPECT_NE(selected[1]["fields"]["character"], selected[0]["fields"]["character"]);
+    // The walk-out ended, the first customer went and the next one is on the floor; no
+    // CharacterReset was needed for it.
+    EXPECT_EQ(run.Messages("CharacterReset").size(), 1u);
+    run.engine.Step(kStep);
+    EXPECT_EQ(run.Customer(selected[0]["fields"]["character"]), nullptr);
+    EXPECT_NE(run.flow().spawnedChar, nullptr);
+}
+
+TEST(CustomerVisit, AfterGoingHomeTheCustomerLeavesAndTheFloorWaits) {
+    GameRun run(0);
+    ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
+    GameEvents::Publish(GameEvents::BackToHome{});
+    GameEvents::Publish(GameEvents::CharacterLeave{0.95f});
+    run.Run(6);
+    EXPECT_EQ(run.Messages("CharacterSelected").size(), 1u);
+    EXPECT_EQ(run.flow().spawnedChar, nullptr);
+    EXPECT_EQ(run.Customer("mia"), nullptr);
+}
+
+TEST(CustomerVisit, ADueVipCustomerComesByThemselvesAfterTheLastOneLeft) {
+    GameRun run(0);
+    ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
+    SaveKeys::VIP.Write(run.store(), 1);
+    GameEvents::Publish(GameEvents::BackToHome{});
+    GameEvents::Publish(GameEvents::CharacterLeave{0.95f});
+    ASSERT_TRUE(run.RunUntil("ShowVIP", 1));
+
+    EXPECT_EQ(run.Messages("CharacterReset").size(), 2u);
+    auto selected = run.Messages("CharacterSelected");
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[1]["fields"]["character"].get<std::string>().rfind("vip_", 0), 0u);
+    // The VIP offer decides; the level starts only on VIPStart.
+    EXPECT_EQ(run.Messages("TattooSelected").size(), 1u);
+    GameEvents::Publish(GameEvents::VIPStart{});
+    auto started = run.Messages("TattooSelected");
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[1]["fields"]["tattooData"]["tattoo"], run.flow().tattooData.tattoo.Name());
+}
+
+TEST(CustomerVisit, TheLeavingCustomerWearsACopyOfTheFinishedDrawing) {
+    GameRun run(0);
+    ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
+    Character* customer = run.flow().spawnedChar;
+    ASSERT_NE(customer, nullptr);
+    ASSERT_NE(run.flow().drawRef, nullptr);
+    auto drawing = run.flow().drawRef->sprite->texture;
+    drawing->SetPixel32(7, 9, {255, 0, 0, 255});
+
+    GameEvents::Publish(GameEvents::BackToHome{});
+    GameEvents::Publish(GameEvents::CharacterLeave{0.7f});
+    engine::SpriteRenderer* skin = customer->TattooRenderer();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(skin->enabled());
+    auto worn = skin->OwnMaterial().mainTexture;
+    ASSERT_NE(worn, nullptr);
+    EXPECT_NE(worn, drawing);
+    EXPECT_EQ(worn->GetPixel32(7, 9).r, 255);
+    // Clearing the canvas for the next customer leaves the worn tattoo alone.
+    drawing->SetPixel32(7, 9, {0, 0, 0, 0});
+    EXPECT_EQ(worn->GetPixel32(7, 9).r, 255);
+
+    run.Run(0.5);
+    EXPECT_TRUE(customer->Animator()->IsInState("WalkOut"));
+}
+
+}  // namespace
