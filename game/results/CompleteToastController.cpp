@@ -267,6 +267,7 @@ engine::Routine CompleteToastController::ShowView() {
 
 engine::Routine CompleteToastController::Evaluate(float fraction) {
     CompleteToastView* view = completeToastView;
+    if (!view) co_return;
     reward = 0;
     stars = fraction;
     if (SDKInitializer* ads = Ads())
@@ -373,6 +374,7 @@ engine::Routine CompleteToastController::Evaluate(float fraction) {
 
 engine::Routine CompleteToastController::StarsAnimation(float fraction, bool updateText) {
     CompleteToastView* view = completeToastView;
+    if (!view) co_return;
     auto reveal = [](engine::AudioSource* sound, float pitch) {
         if (!sound) return;
         sound->SetPitch(pitch);
@@ -412,6 +414,7 @@ engine::Routine CompleteToastController::StarsAnimation(float fraction, bool upd
 
 engine::Routine CompleteToastController::EvaluateDone(float fraction, bool bonus) {
     CompleteToastView* view = completeToastView;
+    if (!view) co_return;
     SetShown(view->continueBtn, false);
     SetShown(view->starAdBonusBtn, false);
     SetShown(view->getMoreStars, false);
@@ -453,7 +456,7 @@ engine::Routine CompleteToastController::EvaluateDone(float fraction, bool bonus
 }
 
 engine::Routine CompleteToastController::DepleteBonusStarsSlider() {
-    engine::ui::Slider* slider = completeToastView->bonusStarsSlider;
+    engine::ui::Slider* slider = completeToastView ? completeToastView->bonusStarsSlider : nullptr;
     if (!slider) co_return;
     const float from = slider->value();
     for (float elapsed = 0; elapsed <= 1; elapsed += FrameTime(*this)) {
@@ -519,11 +522,13 @@ void CompleteToastController::OnRewardDoneStars(const std::string&, const engine
 void CompleteToastController::OnRewardDoneCash(const std::string&, const engine::AdReward&) {
     GameEvents::Publish(GameEvents::RewardedVideoWatched{});
     SendEvent("rv_complete", "Cash bonus");
-    SetShown(completeToastView->adBonusBtn, false);
-    SetShown(completeToastView->claimAdVFX, false);
     RemoveSubscriptions();
     const int bonus = CashBonus(reward);
-    StartRoutine(CountTo(reward, 2 * bonus, completeToastView->rewardText, 0));
+    if (CompleteToastView* view = completeToastView) {
+        SetShown(view->adBonusBtn, false);
+        SetShown(view->claimAdVFX, false);
+        StartRoutine(CountTo(reward, 2 * bonus, view->rewardText, 0));
+    }
     GameEvents::Publish(GameEvents::AddToWallet{bonus, 0});
     if (GameManager::Instance && GameManager::Instance->audioManager)
         GameManager::Instance->audioManager->UnmuteFromAd();
@@ -563,7 +568,7 @@ void CompleteToastController::OnPlay() {
             const int64_t cash = hub->wallet.standardCurrency.Value();
             StartRoutine(CountTo(cash - reward, cash, mainOverlayView->Currency(), 1));
         }
-        if (!Marketing::hideVfx) {
+        if (!Marketing::hideVfx && completeToastView) {
             PlayEffect(completeToastView->cashFlowVFX, "CashFlow");
             PlayEffect(completeToastView->cashRingVFX, "UpgBtn");
         }
@@ -571,7 +576,8 @@ void CompleteToastController::OnPlay() {
     SDKInitializer* ads = Ads();
     if (ads) ads->SendAttributionLevelUpEvent(tattooIndex + 1);
     // The finished drawing goes to the customer's folder of drawings.
-    if (hub && completeToastView->drawImg && completeToastView->drawImg->sprite)
+    if (hub && completeToastView && completeToastView->drawImg &&
+        completeToastView->drawImg->sprite)
         hub->returningCustomers.TattooCompleted(completeToastView->drawImg->sprite->texture.get());
     if (hub && hub->AB_MREC == 1) {
         if (ads) {
