@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/bot/AutoPlay.h"
 #include "game/core/SaveKeys.h"
 #include "game/scenes/Build.h"
 
@@ -53,5 +54,6 @@ bool SetUpGame(engine::Engine& engine, const CommandLine& options, const char* a
     if (options.seed) engine.random().Seed(*options.seed);
     RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
+    if (options.demo) bot::AutoPlay::StartDemo(engine);
     return true;
 }

@@ -24,6 +24,7 @@ const char* CommandLine::Usage() {
            "                          play a scenario script without a window, writing a trace\n"
            "  --record FILE           record a windowed session's input\n"
            "  --replay FILE           replay a recorded session (with --headless: no window)\n"
+           "  --demo                  play in a window, the bot drawing a few levels\n"
            "  --screenshot FILE [--frames N]\n"
            "                          render N frames (default 5) offscreen, save a PNG, quit\n"
            "  --help                  this text\n";
@@ -37,6 +38,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         std::string value;
         if (a == "--help" || a == "-h") {
             c.help = true;
+        } else if (a == "--demo") {
+            c.demo = true;
         } else if (a == "--headless") {
             c.headless = true;
         } else if (a == "--script") {
@@ -82,6 +85,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (!c.script.empty() && !c.headless) {
         error = "--script runs headless; add --headless";
+        return std::nullopt;
+    }
+    if (c.demo && (c.headless || !c.replay.empty())) {
+        error = "--demo plays in the window; it cannot be combined with --headless or --replay";
         return std::nullopt;
     }
     if (!c.record.empty() && c.headless) {

@@ -9,6 +9,8 @@
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    // The bot plays a few levels in the window.
+    bool demo = false;
     std::string script;
     std::string trace;
     std::string dataDir;

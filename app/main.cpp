@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/runner/ScriptRunner.h"
 #include "frontend/OffscreenRenderer.h"
+#include "game/bot/AutoDraw.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ int RunHeadless(const CommandLine& options, const char* argv0) {
 
     engine::Engine engine;
     engine::ScriptRunner runner(engine);
+    // The tracing bot's commands: autodraw [skill], autoplay N [skill].
+    bot::AutoDraw::Register(runner);
     runner.SetScriptName(options.script);
     // Made on the first screenshot, then kept, so its texture copies follow the game's.
     std::optional<frontend::OffscreenRenderer> offscreen;

@@ -120,7 +120,14 @@ void DrawViewController::Init() {
             SetIcon(drawView->brushOn, Vibrations::CanVibrate() ? brushOn : brushOff);
         }
     }
-    StartRoutine(PeriodicCheck());
+    // The hub calls Init while the scene is still being built; the check starts with this
+    // component's first frame.
+    checkPending = true;
+}
+
+void DrawViewController::Start() {
+    if (checkPending) StartRoutine(PeriodicCheck());
+    checkPending = false;
 }
 
 void DrawViewController::BindPanels() {

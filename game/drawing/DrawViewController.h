@@ -136,6 +136,7 @@ public:
     bool DonePulseOn() const;
 
 protected:
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -177,6 +178,7 @@ private:
 
     engine::KeyValueStore* Store() const;
 
+    bool checkPending = false;
     engine::RoutineId resumeRoutine = 0;
     engine::ui::ListenerId mediumTutorialHandler = 0;
     engine::ui::ListenerId fillTutorialHandler = 0;

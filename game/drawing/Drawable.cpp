@@ -1,5 +1,8 @@
 #include "game/drawing/Drawable.h"
 
+#include "game/drawing/DrawView.h"
+#include "game/drawing/DrawViewController.h"
+
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
@@ -170,9 +173,17 @@ void Drawable::LookUpTattoo() {
 }
 
 void Drawable::StartTutorials() {
-    // TODO: the tutorial steps of the drawing screen controller (StartFirstOBStep with
-    // "LvlDone" 0, then StartFillFirstOBStep with 1, FinishFillOB otherwise) are called here
-    // once DrawViewController exists.
+    GameManager* hub = GameManager::Instance;
+    engine::KeyValueStore* store = StoreOf(GetEngine());
+    if (!hub || !hub->drawViewController || !store) return;
+    DrawViewController& screen = *hub->drawViewController;
+    // With 0 levels done both the first lesson and the fill finish run, in that order.
+    int levelsDone = SaveKeys::LvlDone.Read(*store);
+    if (levelsDone == 0) screen.StartFirstOBStep();
+    if (levelsDone == 1)
+        screen.StartFillFirstOBStep();
+    else
+        screen.FinishFillOB();
 }
 
 void Drawable::LoadGunModel() {
@@ -284,9 +295,7 @@ void Drawable::Apply(const FrameResult& result) {
         brushLocation->color = Pen_Colour;
     }
     ShowHoldBar(result.holdBarShown, result.holdBarValue);
-    // TODO: the fill tutorial's hand (hidden while working, shown again on a retry) and
-    // DrawViewController::FinishFillOB on a pass are called here once the drawing screen
-    // controller exists.
+    ApplyFillTutorial(result);
     switch (result.vibration) {
         case FrameResult::Vibration::Start: StartVibration(); break;
         case FrameResult::Vibration::Pause: StopVibration(false); break;
@@ -294,6 +303,16 @@ void Drawable::Apply(const FrameResult& result) {
         case FrameResult::Vibration::None: break;
     }
     if (result.sendFillEvent) SendFill();
+}
+
+void Drawable::ApplyFillTutorial(const FrameResult& result) {
+    GameManager* hub = GameManager::Instance;
+    DrawViewController* screen = hub ? hub->drawViewController : nullptr;
+    if (!screen) return;
+    engine::GameObject* hand = screen->drawView ? screen->drawView->FillHandOB() : nullptr;
+    if (hand && result.hideFillHand) hand->SetActive(false);
+    if (result.fillTutorial == FrameResult::Tutorial::Retry && hand) hand->SetActive(true);
+    if (result.fillTutorial == FrameResult::Tutorial::Passed) screen->FinishFillOB();
 }
 
 void Drawable::Upload(const LayerChanges& changes) {

@@ -124,6 +124,7 @@ private:
     void StopVibration(bool forget);
     void SetGunLayers(float layer1Weight, float layer2Weight);
     void SendFill();
+    void ApplyFillTutorial(const FrameResult& result);
     void Upload(const LayerChanges& changes);
     engine::Routine DoVibration();
 

@@ -145,8 +145,7 @@ void BuildHomeOverlay(GameSceneParts& parts) {
     // TODO: tattooBook (UI/book_enabled / book_disabled with the UI/notification badge) and
     // gunSkins (UI/gun) join the bottom row with the tattoo book and the gun-skin screen.
 
-    // TODO: controller.drawView := the drawing screen's view once its builder hands it over in
-    // the parts.
+    controller.drawView = parts.drawView;
     controller.studioCamera = parts.camera;
     controller.zoomCentre = {parts.skinCameraPosition.x, parts.skinCameraPosition.y};
     controller.zoomSize = parts.skinCameraSize;

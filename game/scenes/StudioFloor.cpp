@@ -57,7 +57,7 @@ constexpr int rugIndex = 2;
 constexpr Vec2 chairFoot{600, 636};
 constexpr Vec2 customerAnchor{600, 651};
 // Above the seated customer's head, where the reaction rises from.
-constexpr Vec2 reactionPoint{600, 1530};
+constexpr Vec2 reactionPoint{600, 1760};
 constexpr int chairOrder = 20;
 constexpr int vfxOrder = 50;
 
@@ -107,8 +107,8 @@ engine::ParticleSystem& Reaction(engine::Scene& scene, engine::GameObject* paren
     effect.startLifetimeMax = 1.9f;
     effect.startSpeedMin = 1.5f;
     effect.startSpeedMax = 3.0f;
-    effect.startSizeMin = 0.9f;
-    effect.startSizeMax = 1.4f;
+    effect.startSizeMin = 0.7f;
+    effect.startSizeMax = 1.1f;
     effect.startRotationMin = -15;
     effect.startRotationMax = 15;
     effect.coneAngle = 40;

@@ -33,7 +33,7 @@ constexpr engine::Vec3 bubblePosition{2.3f, 10.6f, 0};
 constexpr engine::Vec3 refPosition{0, 0.15f, 0};
 constexpr float refScale = 280.0f / 512.0f;
 // A skin area is shown as a patch this wide on the body.
-constexpr float patchScale = 90.0f / 512.0f;
+constexpr float patchScale = 130.0f / 512.0f;
 
 // Where each skin area sits on the standing body, in pixels from the anchor; an unknown area
 // goes on the chest.

@@ -172,3 +172,32 @@ TEST(Routines, ResumeOrderIsStartOrder) {
     f.h.Frames(1);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
+
+TEST(Routines, RoutineStartedByAnotherComponentsAwakeDuringBuildLeavesOthersRunning) {
+    struct Ticker : Component {
+        int ticks = 0;
+        Routine Tick() {
+            while (true) {
+                ++ticks;
+                co_await NextFrame{};
+            }
+        }
+        void Init() { StartRoutine(Tick()); }
+        void Start() override { StartRoutine(Tick()); }
+    };
+    struct Hub : Component {
+        Ticker* controller = nullptr;
+        void Awake() override { controller->Init(); }
+    };
+    Ticker* early = nullptr;
+    Ticker* later = nullptr;
+    Harness h([&](Scene& s) {
+        auto& hub = s.CreateObject("Hub").AddComponent<Hub>();
+        early = &s.CreateObject("Early").AddComponent<Ticker>();
+        later = &s.CreateObject("Later").AddComponent<Ticker>();
+        hub.controller = early;
+    });
+    h.Frames(5);
+    EXPECT_EQ(later->ticks, 5);
+    EXPECT_EQ(early->ticks, 5 + 5);
+}
