@@ -1,0 +1,82 @@
+#pragma once
+// The runner command `autodraw [skill]`: plays the drawing screen that is showing as a player
+// would, through the engine's input and the screen's own buttons, and ends by accepting
+// "FINISH?". Skill 0..1 (default 1) makes the hand worse; the plan draws from the engine's
+// seeded random, so a seed replays the same drawing.
+//
+// On the two tutorial levels it first does what the new player is told: the highlighted
+// medium needle, then a tap on the canvas's cancel area; or the large needle, then holding
+// still until one second of filling has passed. Then, for every pass of the plan, it opens the
+// colour panel, picks the ink, picks the needle, and lets a GunPilot move the finger.
+//
+// Poll() is called once before each frame; it queues that frame's input and says whether the
+// command is done or has failed, and why.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/runner/ScriptRunner.h"
+#include "game/bot/GunPilot.h"
+#include "game/bot/StrokePlanner.h"
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+class DrawViewController;
+
+namespace bot {
+
+class AutoDraw {
+public:
+    AutoDraw(engine::Engine& engine, float skill) : eng(engine), skill(skill) {}
+
+    engine::ScriptRunner::Status Poll();
+
+    // Seconds of game the command may take before it gives up.
+    float timeLimit = 900;
+
+    // Adds `autodraw [skill]` and `autoplay N [skill]` to the runner.
+    static void Register(engine::ScriptRunner& runner);
+    // The skill argument, or the reason it is malformed.
+    static std::optional<std::string> CheckSkill(const std::string& text);
+
+private:
+    enum class Step {
+        FindScreen,
+        FirstTutorial,
+        FillTutorial,
+        FillHold,
+        Plan,
+        Tools,
+        Draw,
+        Finish,
+        Accept,
+        Leave,
+    };
+    using Status = engine::ScriptRunner::Status;
+
+    DrawViewController* Controller() const;
+    bool ScreenShowing(const DrawViewController& controller) const;
+    Status FindScreen();
+    Status Tutorials(DrawViewController& controller);
+    Status FillHold();
+    Status MakePlan(DrawViewController& controller);
+    Status Tools(DrawViewController& controller);
+    Status Draw();
+    Status Finish(DrawViewController& controller);
+    CanvasMapping Mapping() const;
+    void Send(const PointerAction& action);
+
+    engine::Engine& eng;
+    float skill = 1;
+    Step step = Step::FindScreen;
+    int frames = 0;
+    int stepFrames = 0;
+    int tool = 0;
+    StrokePlan plan;
+    size_t pass = 0;
+    GunPilot pilot;
+};
+
+}  // namespace bot

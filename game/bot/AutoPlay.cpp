@@ -1,0 +1,138 @@
+#include "game/bot/AutoPlay.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/bot/AutoDraw.h"
+#include "game/drawing/DrawView.h"
+#include "game/drawing/DrawViewController.h"
+#include "game/results/CompleteToastView.h"
+#include "game/studio/MainOverlayView.h"
+
+namespace bot {
+
+namespace {
+
+// Frames between two tries at a button that may still be fading in.
+constexpr int retryGap = 20;
+// Frames an ad card may refuse its close button before the bot lets it run out.
+constexpr int adPatience = 15 * 60;
+
+bool Pressable(const engine::ui::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->interactable;
+}
+
+bool Press(engine::ui::Button* button) {
+    return Pressable(button) && engine::ui::EventSystem::Click(button->gameObject()).clicked;
+}
+
+}  // namespace
+
+AutoPlay::AutoPlay(engine::Engine& engine, int levels, float skill)
+    : eng(engine), levels(levels), skill(skill) {}
+
+AutoPlay::~AutoPlay() = default;
+
+bool AutoPlay::CloseAd() {
+    auto* ads = eng.Find<engine::AdMediation>();
+    if (!ads || !ads->Showing()) {
+        adFrames = 0;
+        return false;
+    }
+    // The card's close button, once it may be pressed; a card that never allows it runs out.
+    if (!ads->CloseShowingAd() && ++adFrames > adPatience) ads->FinishShowingAd();
+    return true;
+}
+
+bool AutoPlay::PressOnResults() {
+    engine::Scene* scene = eng.scenes().current();
+    CompleteToastView* view = scene ? scene->FindFirst<CompleteToastView>() : nullptr;
+    if (!view || !view->bg || !view->bg->activeInHierarchy()) return false;
+    if (Press(view->continueBtn)) return true;
+    if (Press(view->playBtn)) {
+        ++played;
+        engine::Log::Info("autoplay: level " + std::to_string(played) + " played");
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlay::PressStart() {
+    engine::Scene* scene = eng.scenes().current();
+    MainOverlayView* home = scene ? scene->FindFirst<MainOverlayView>() : nullptr;
+    return home && Press(home->startTatoo);
+}
+
+engine::ScriptRunner::Status AutoPlay::Poll() {
+    if (levels > 0 && played >= levels) return Status::Done();
+    if (CloseAd()) return Status::Continue();
+    if (drawing) {
+        Status status = drawing->Poll();
+        if (status.kind == Status::Kind::Continue) return status;
+        drawing.reset();
+        if (status.kind == Status::Kind::Fail) return status;
+        idleFrames = 0;
+        return Status::Continue();
+    }
+    engine::Scene* scene = eng.scenes().current();
+    DrawViewController* screen = scene ? scene->FindFirst<DrawViewController>() : nullptr;
+    if (screen && screen->drawView && screen->drawView->bg &&
+        screen->drawView->bg->activeInHierarchy()) {
+        drawing = std::make_unique<AutoDraw>(eng, skill);
+        return Status::Continue();
+    }
+    if (++sinceAttempt >= retryGap) {
+        sinceAttempt = 0;
+        if (PressOnResults() || PressStart()) idleFrames = 0;
+    }
+    if (++idleFrames > static_cast<int>(stallLimit * 60))
+        return Status::Fail("autoplay: nothing moved on for " + std::to_string(stallLimit) +
+                            " s after " + std::to_string(played) + " levels");
+    return Status::Continue();
+}
+
+void AutoPlay::Register(engine::ScriptRunner& runner) {
+    engine::ScriptRunner::Command play;
+    play.minArgs = 1;
+    play.maxArgs = 2;
+    play.usage = "autoplay N [skill]";
+    play.validate = [](const std::vector<std::string>& args) -> std::optional<std::string> {
+        char* end = nullptr;
+        long n = std::strtol(args[0].c_str(), &end, 10);
+        if (args[0].empty() || *end != '\0' || n < 1)
+            return "the number of levels must be a whole number of at least 1, not '" + args[0] + "'";
+        return args.size() > 1 ? AutoDraw::CheckSkill(args[1]) : std::nullopt;
+    };
+    play.start = [](engine::ScriptRunner& r, const std::vector<std::string>& args) {
+        int n = static_cast<int>(std::strtol(args[0].c_str(), nullptr, 10));
+        float skill = args.size() > 1 ? std::strtof(args[1].c_str(), nullptr) : 1.0f;
+        auto bot = std::make_shared<AutoPlay>(r.engine(), n, skill);
+        return engine::ScriptRunner::Task([bot] { return bot->Poll(); });
+    };
+    runner.AddCommand("autoplay", std::move(play));
+}
+
+void AutoPlay::StartDemo(engine::Engine& engine, int levels) {
+    auto bot = std::make_shared<AutoPlay>(engine, levels, 1.0f);
+    auto finished = std::make_shared<bool>(false);
+    engine.AddFrameService([bot, finished](double) {
+        if (*finished) return;
+        engine::ScriptRunner::Status status = bot->Poll();
+        if (status.kind == engine::ScriptRunner::Status::Kind::Continue) return;
+        *finished = true;
+        if (status.kind == engine::ScriptRunner::Status::Kind::Fail)
+            engine::Log::Error("demo: " + status.reason);
+        else
+            engine::Log::Info("demo: " + std::to_string(bot->LevelsPlayed()) + " levels played");
+    });
+}
+
+}  // namespace bot

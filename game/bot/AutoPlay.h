@@ -1,0 +1,52 @@
+#pragma once
+// The runner command `autoplay N [skill]`, and the window's demo: plays N whole levels from
+// wherever the game stands. On the studio floor it presses the start button; on the drawing
+// screen it runs an AutoDraw; on the results screen it takes Continue (never the star bonus's
+// ad) and then Play, which ends a level; a sample ad that shows is closed. It fails when
+// nothing moves on for a minute.
+#include <memory>
+
+#include "engine/runner/ScriptRunner.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
+
+namespace bot {
+
+class AutoDraw;
+
+class AutoPlay {
+public:
+    // levels 0 plays on without end (the demo).
+    AutoPlay(engine::Engine& engine, int levels, float skill);
+    ~AutoPlay();
+
+    engine::ScriptRunner::Status Poll();
+    int LevelsPlayed() const { return played; }
+
+    // Seconds without a press or a finished drawing before the command gives up.
+    float stallLimit = 60;
+
+    static void Register(engine::ScriptRunner& runner);
+    // The window's demo: the bot plays a few levels through a frame service of the engine,
+    // queueing each next frame's input after the frame before.
+    static void StartDemo(engine::Engine& engine, int levels = 3);
+
+private:
+    using Status = engine::ScriptRunner::Status;
+    bool CloseAd();
+    bool PressOnResults();
+    bool PressStart();
+
+    engine::Engine& eng;
+    int levels = 1;
+    float skill = 1;
+    int played = 0;
+    int idleFrames = 0;
+    int sinceAttempt = 0;
+    int adFrames = 0;
+    std::unique_ptr<AutoDraw> drawing;
+};
+
+}  // namespace bot
