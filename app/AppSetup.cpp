@@ -1,12 +1,14 @@
 #include "app/AppSetup.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Resources.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/Attribution.h"
+#include "engine/sdk/BuildSettings.h"
 #include "engine/sdk/CrossPromo.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/sdk/RatingPrompt.h"
@@ -28,6 +30,10 @@ std::filesystem::path FindAssetRoot(const char* argv0) {
 
 bool SetUpGame(engine::Engine& engine, const CommandLine& options, const char* argv0,
                std::string& error) {
+    if (!options.settings.empty() && !std::ifstream(options.settings)) {
+        error = "cannot read settings " + options.settings;
+        return false;
+    }
     engine::DataFolder folder(options.dataDir);
     if (!folder.Ensure()) {
         error = "cannot use the data folder " + folder.Path().string();
@@ -41,7 +47,13 @@ bool SetUpGame(engine::Engine& engine, const CommandLine& options, const char* a
     engine.AddFrameService([&engine](double dt) { engine.Get<engine::AudioEngine>().Update(dt); });
     engine.Set(std::make_unique<engine::Haptics>(engine));
     // The outside services' stand-ins outlive every scene, as the real SDKs would.
-    engine::AdMediation::Install(engine);
+    auto& ads = engine::AdMediation::Install(engine);
+    if (options.consent)
+        ads.consentDialogState = static_cast<engine::ConsentDialogState>(*options.consent);
+    for (auto& [key, value] : options.remote) ads.SetRemoteVariable(key, value);
+    if (!options.settings.empty())
+        engine.Set(std::make_unique<engine::BuildSettings>(
+            engine::BuildSettings::Load(options.settings)));
     // Until the ad service takes it over, the gate reads the player's saved consent.
     engine::AnalyticsLog::Install(engine, folder.Path()).consentGate = [&engine] {
         auto* store = engine.Find<engine::KeyValueStore>();
@@ -50,7 +62,7 @@ bool SetUpGame(engine::Engine& engine, const CommandLine& options, const char* a
     engine::SocialSdk::Install(engine);
     engine::Attribution::Install(engine);
     engine::CrossPromo::Install(engine);
-    engine::RatingPrompt::Install(engine);
+    engine::RatingPrompt::Install(engine).online = options.online;
     if (options.seed) engine.random().Seed(*options.seed);
     RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);

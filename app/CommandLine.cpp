@@ -27,6 +27,11 @@ const char* CommandLine::Usage() {
            "  --demo                  play in a window, the bot drawing a few levels\n"
            "  --screenshot FILE [--frames N]\n"
            "                          render N frames (default 5) offscreen, save a PNG, quit\n"
+           "  --consent N             the ad network's consent state: 0 undetermined, 1 applies\n"
+           "                          (default), 2 does not apply\n"
+           "  --remote KEY=VALUE      a remote variable (repeatable)\n"
+           "  --online                count the device as online (the rating prompt needs it)\n"
+           "  --settings FILE         build settings: SDK key, ad unit ids, tokens, store pages\n"
            "  --help                  this text\n";
 }
 
@@ -62,6 +67,26 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             c.screenshotFrames = static_cast<int>(*n);
+        } else if (a == "--consent") {
+            if (!TakeValue(args, i, value, error)) return std::nullopt;
+            auto n = engine::ParseScriptInteger(value);
+            if (!n || *n < 0 || *n > 2) {
+                error = "--consent needs 0 (undetermined), 1 (applies) or 2 (does not apply)";
+                return std::nullopt;
+            }
+            c.consent = static_cast<int>(*n);
+        } else if (a == "--remote") {
+            if (!TakeValue(args, i, value, error)) return std::nullopt;
+            size_t eq = value.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--remote needs KEY=VALUE, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            c.remote.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (a == "--online") {
+            c.online = true;
+        } else if (a == "--settings") {
+            if (!TakeValue(args, i, c.settings, error)) return std::nullopt;
         } else if (a == "--seed") {
             if (!TakeValue(args, i, value, error)) return std::nullopt;
             auto n = engine::ParseScriptInteger(value);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CommandLine {
@@ -19,6 +20,11 @@ struct CommandLine {
     std::string replay;
     std::string screenshot;
     int screenshotFrames = 5;
+    // The outside services' stand-ins.
+    std::optional<int> consent;              // consent-dialog state: 0, 1 or 2
+    std::vector<std::pair<std::string, std::string>> remote;  // remote variables
+    bool online = false;
+    std::string settings;                    // build settings file
 
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();

@@ -20,6 +20,7 @@
 #include "app/Windowed.h"
 #include "engine/core/Engine.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/sdk/AdScriptCommands.h"
 #include "frontend/OffscreenRenderer.h"
 #include "game/bot/AutoDraw.h"
 
@@ -40,6 +41,7 @@ int RunHeadless(const CommandLine& options, const char* argv0) {
     engine::ScriptRunner runner(engine);
     // The tracing bot's commands: autodraw [skill], autoplay N [skill].
     bot::AutoDraw::Register(runner);
+    engine::AddAdScriptCommands(runner);
     runner.SetScriptName(options.script);
     // Made on the first screenshot, then kept, so its texture copies follow the game's.
     std::optional<frontend::OffscreenRenderer> offscreen;
