@@ -1,17 +1,19 @@
 #include "game/bot/AutoDraw.h"
 
-// Sections: finding the screen; tutorials; the plan and the tools; drawing; finishing;
-// the runner commands.
+// Sections: finding the screen; tutorials; the eraser; the plan and the tools; drawing;
+// finishing; the runner commands.
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/Input.h"
-#include "engine/core/Platform.h"
+#include "engine/sdk/AdMediation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/AutoPlay.h"
@@ -33,9 +35,7 @@ namespace {
 // Frames between two presses of the screen's buttons, so each press's effects have settled.
 constexpr int pressGap = 3;
 
-bool Showing(const engine::GameObject* object) {
-    return object && object->activeInHierarchy();
-}
+bool Showing(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
 // Presses the button as a tap would; the reason when it could not be pressed.
 std::optional<std::string> Press(engine::Component* button, const char* what) {
@@ -79,16 +79,27 @@ Status AutoDraw::Poll() {
     if (step == Step::FindScreen) return FindScreen();
     if (!controller) return Status::Fail("autodraw: the drawing screen is gone");
     switch (step) {
-    case Step::FirstTutorial:
-    case Step::FillTutorial: return Tutorials(*controller);
-    case Step::FillHold: return FillHold();
-    case Step::Plan: return MakePlan(*controller);
-    case Step::Tools: return Tools(*controller);
-    case Step::Draw: return Draw();
-    case Step::Finish:
-    case Step::Accept:
-    case Step::Leave: return Finish(*controller);
-    case Step::FindScreen: break;
+        case Step::FirstTutorial:
+        case Step::FillTutorial:
+            return Tutorials(*controller);
+        case Step::FillHold:
+            return FillHold();
+        case Step::Eraser:
+            return Eraser(*controller);
+        case Step::Erase:
+            return Erase();
+        case Step::Plan:
+            return MakePlan(*controller);
+        case Step::Tools:
+            return Tools(*controller);
+        case Step::Draw:
+            return Draw();
+        case Step::Finish:
+        case Step::Accept:
+        case Step::Leave:
+            return Finish(*controller);
+        case Step::FindScreen:
+            break;
     }
     return Status::Continue();
 }
@@ -120,7 +131,7 @@ Status AutoDraw::Tutorials(DrawViewController& controller) {
     } else if (driver && driver->fillTutorial && !driver->releaseOB) {
         step = Step::FillHold;
     } else {
-        step = Step::Plan;
+        step = flooded ? Step::Eraser : Step::Plan;
     }
     stepFrames = 0;
     if (failed) return Status::Fail("autodraw: " + *failed);
@@ -139,10 +150,64 @@ Status AutoDraw::FillHold() {
         // Lift at once: the fill keeps spreading while the finger stays, and on this level
         // it spreads over the bare skin around the tattoo too.
         eng.input().QueuePointerUp();
+        flooded = true;
         step = Step::FillTutorial;
         stepFrames = 0;
     } else if (stepFrames > 10 * 60) {
         return Status::Fail("autodraw: the fill tutorial never filled for a second");
+    }
+    return Status::Continue();
+}
+
+// --- The eraser ---------------------------------------------------------------------------
+
+// Presses the erase tool's button until its sample ad shows, watches the ad to its reward,
+// and waits for the eraser to be selected. When no ad shows after a few presses, the flood
+// simply stays.
+Status AutoDraw::Eraser(DrawViewController& controller) {
+    if (auto* ads = eng.Find<engine::AdMediation>(); ads && ads->Showing()) {
+        ads->FinishShowingAd();
+        return Status::Continue();
+    }
+    if (Penwork::Drawable::Pen_Colour.a < 0.5f) {
+        std::shared_ptr<engine::Sprite> sprite = controller.data.tattoo.Load();
+        const Penwork::Canvas* canvas = Penwork::Drawable::Instance->canvas();
+        if (!sprite || !sprite->texture || !canvas)
+            return Status::Fail("autodraw: no drawing to erase");
+        std::vector<engine::Color32> reference = sprite->texture->GetPixels32();
+        const std::vector<engine::Color32>& drawn = canvas->layer1().pixels;
+        std::vector<uint8_t> flood(drawn.size(), 0);
+        for (size_t i = 0; i < drawn.size() && i < reference.size(); ++i)
+            flood[i] = drawn[i].a > 229 && reference[i].a < 128 ? 1 : 0;
+        PlanPass erase{-1, Penwork::Drawable::Pen_Width, {}};
+        erase.strokes =
+            StrokePlanner{}.Cover(flood, canvas->Width(), canvas->Height(), erase.width);
+        pilot.Start(erase, Mapping());
+        step = Step::Erase;
+        stepFrames = 0;
+        return Status::Continue();
+    }
+    if (stepFrames > 4 * 60) {
+        engine::Log::Info("autodraw: no eraser to be had; the fill tutorial's flood stays");
+        step = Step::Plan;
+        stepFrames = 0;
+    } else if (stepFrames % 60 == 30) {
+        Press(controller.drawView->watchAdForErase, "erase tool");
+    }
+    return Status::Continue();
+}
+
+Status AutoDraw::Erase() {
+    const Penwork::CanvasDriver* driver = Driver();
+    if (!driver) return Status::Fail("autodraw: the canvas is gone");
+    if (!pilot.Done()) {
+        Send(pilot.Next(driver->gun, driver->drew));
+        stepFrames = 0;
+        return Status::Continue();
+    }
+    if (stepFrames >= 2) {
+        step = Step::Plan;
+        stepFrames = 0;
     }
     return Status::Continue();
 }
@@ -170,32 +235,34 @@ Status AutoDraw::Tools(DrawViewController& controller) {
     const PlanPass& next = plan.passes[pass];
     std::optional<std::string> failed;
     switch (tool++) {
-    case 0:
-        // The colour button toggles its panel: press it only while the panel is closed.
-        if (controller.brushColorView && !Showing(controller.brushColorView->bg))
-            failed = Press(controller.drawView->brushColor, "colour button");
-        break;
-    case 1: {
-        const auto& items = controller.brushColorView->btns;
-        if (next.colour >= static_cast<int>(items.size())) return Status::Fail("autodraw: no ink item");
-        failed = Press(items[static_cast<size_t>(next.colour)].btn, "ink item");
-        break;
-    }
-    case 2: {
-        const auto& items = controller.brushWidthView->btns;
-        int item = WidthItem(next.width);
-        if (item >= static_cast<int>(items.size())) return Status::Fail("autodraw: no needle item");
-        failed = Press(items[static_cast<size_t>(item)].btn, "needle item");
-        break;
-    }
-    default:
-        if (Penwork::Drawable::Pen_Width != next.width)
-            return Status::Fail("autodraw: the needle did not change to " +
-                                std::to_string(next.width));
-        pilot.Start(next, Mapping());
-        step = Step::Draw;
-        tool = 0;
-        break;
+        case 0:
+            // The colour button toggles its panel: press it only while the panel is closed.
+            if (controller.brushColorView && !Showing(controller.brushColorView->bg))
+                failed = Press(controller.drawView->brushColor, "colour button");
+            break;
+        case 1: {
+            const auto& items = controller.brushColorView->btns;
+            if (next.colour >= static_cast<int>(items.size()))
+                return Status::Fail("autodraw: no ink item");
+            failed = Press(items[static_cast<size_t>(next.colour)].btn, "ink item");
+            break;
+        }
+        case 2: {
+            const auto& items = controller.brushWidthView->btns;
+            int item = WidthItem(next.width);
+            if (item >= static_cast<int>(items.size()))
+                return Status::Fail("autodraw: no needle item");
+            failed = Press(items[static_cast<size_t>(item)].btn, "needle item");
+            break;
+        }
+        default:
+            if (Penwork::Drawable::Pen_Width != next.width)
+                return Status::Fail("autodraw: the needle did not change to " +
+                                    std::to_string(next.width));
+            pilot.Start(next, Mapping());
+            step = Step::Draw;
+            tool = 0;
+            break;
     }
     if (failed) return Status::Fail("autodraw: " + *failed);
     return Status::Continue();
@@ -231,10 +298,17 @@ CanvasMapping AutoDraw::Mapping() const {
 void AutoDraw::Send(const PointerAction& action) {
     engine::Input& input = eng.input();
     switch (action.kind) {
-    case PointerAction::Kind::Down: input.QueuePointerDown(action.position); break;
-    case PointerAction::Kind::Move: input.QueuePointerMove(action.position); break;
-    case PointerAction::Kind::Up: input.QueuePointerUp(); break;
-    case PointerAction::Kind::None: break;
+        case PointerAction::Kind::Down:
+            input.QueuePointerDown(action.position);
+            break;
+        case PointerAction::Kind::Move:
+            input.QueuePointerMove(action.position);
+            break;
+        case PointerAction::Kind::Up:
+            input.QueuePointerUp();
+            break;
+        case PointerAction::Kind::None:
+            break;
     }
 }
 

@@ -6,7 +6,10 @@
 //
 // On the two tutorial levels it first does what the new player is told: the highlighted
 // medium needle, then a tap on the canvas's cancel area; or the large needle, then holding
-// still until one second of filling has passed. Then, for every pass of the plan, it opens the
+// still until one second of filling has passed. That fill floods the bare skin around the
+// tattoo as well, so the bot then watches the eraser's sample ad and erases the flood outside
+// the tattoo (the mask keeps an eraser stroke begun off it from touching the tattoo). Then,
+// for every pass of the plan, it opens the
 // colour panel, picks the ink, picks the needle, and lets a GunPilot move the finger.
 //
 // Poll() is called once before each frame; it queues that frame's input and says whether the
@@ -32,6 +35,8 @@ public:
     AutoDraw(engine::Engine& engine, float skill) : eng(engine), skill(skill) {}
 
     engine::ScriptRunner::Status Poll();
+    // The bot is waiting for the eraser's rewarded ad, which it watches to the end itself.
+    bool WatchingForAd() const { return step == Step::Eraser; }
 
     // Seconds of game the command may take before it gives up.
     float timeLimit = 900;
@@ -47,6 +52,8 @@ private:
         FirstTutorial,
         FillTutorial,
         FillHold,
+        Eraser,
+        Erase,
         Plan,
         Tools,
         Draw,
@@ -61,6 +68,8 @@ private:
     Status FindScreen();
     Status Tutorials(DrawViewController& controller);
     Status FillHold();
+    Status Eraser(DrawViewController& controller);
+    Status Erase();
     Status MakePlan(DrawViewController& controller);
     Status Tools(DrawViewController& controller);
     Status Draw();
@@ -74,6 +83,8 @@ private:
     int frames = 0;
     int stepFrames = 0;
     int tool = 0;
+    // The fill tutorial has flooded the skin around its tattoo.
+    bool flooded = false;
     StrokePlan plan;
     size_t pass = 0;
     GunPilot pilot;

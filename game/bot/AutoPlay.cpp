@@ -52,12 +52,21 @@ bool AutoPlay::CloseAd() {
     return true;
 }
 
+bool AutoPlay::ResultsShowing() const {
+    engine::Scene* scene = eng.scenes().current();
+    CompleteToastView* view = scene ? scene->FindFirst<CompleteToastView>() : nullptr;
+    return view && view->bg && view->bg->activeInHierarchy();
+}
+
 bool AutoPlay::PressOnResults() {
     engine::Scene* scene = eng.scenes().current();
     CompleteToastView* view = scene ? scene->FindFirst<CompleteToastView>() : nullptr;
-    if (!view || !view->bg || !view->bg->activeInHierarchy()) return false;
+    if (!ResultsShowing() || leavingResults) return false;
     if (Press(view->continueBtn)) return true;
     if (Press(view->playBtn)) {
+        // Play ends the level once: the screen may stay up while the floor moves on, and a
+        // second press would bank the same level again; the next drawing clears this.
+        leavingResults = true;
         ++played;
         engine::Log::Info("autoplay: level " + std::to_string(played) + " played");
         return true;
@@ -73,7 +82,7 @@ bool AutoPlay::PressStart() {
 
 engine::ScriptRunner::Status AutoPlay::Poll() {
     if (levels > 0 && played >= levels) return Status::Done();
-    if (CloseAd()) return Status::Continue();
+    if ((!drawing || !drawing->WatchingForAd()) && CloseAd()) return Status::Continue();
     if (drawing) {
         Status status = drawing->Poll();
         if (status.kind == Status::Kind::Continue) return status;
@@ -87,6 +96,7 @@ engine::ScriptRunner::Status AutoPlay::Poll() {
     if (screen && screen->drawView && screen->drawView->bg &&
         screen->drawView->bg->activeInHierarchy()) {
         drawing = std::make_unique<AutoDraw>(eng, skill);
+        leavingResults = false;
         return Status::Continue();
     }
     if (++sinceAttempt >= retryGap) {
@@ -108,7 +118,8 @@ void AutoPlay::Register(engine::ScriptRunner& runner) {
         char* end = nullptr;
         long n = std::strtol(args[0].c_str(), &end, 10);
         if (args[0].empty() || *end != '\0' || n < 1)
-            return "the number of levels must be a whole number of at least 1, not '" + args[0] + "'";
+            return "the number of levels must be a whole number of at least 1, not '" + args[0] +
+                   "'";
         return args.size() > 1 ? AutoDraw::CheckSkill(args[1]) : std::nullopt;
     };
     play.start = [](engine::ScriptRunner& r, const std::vector<std::string>& args) {

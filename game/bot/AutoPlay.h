@@ -2,7 +2,8 @@
 // The runner command `autoplay N [skill]`, and the window's demo: plays N whole levels from
 // wherever the game stands. On the studio floor it presses the start button; on the drawing
 // screen it runs an AutoDraw; on the results screen it takes Continue (never the star bonus's
-// ad) and then Play, which ends a level; a sample ad that shows is closed. It fails when
+// ad) and then Play, which ends a level; a sample ad that shows is closed, except the eraser's
+// rewarded ad, which the drawing bot asked for and watches to the end. It fails when
 // nothing moves on for a minute.
 #include <memory>
 
@@ -36,6 +37,7 @@ public:
 private:
     using Status = engine::ScriptRunner::Status;
     bool CloseAd();
+    bool ResultsShowing() const;
     bool PressOnResults();
     bool PressStart();
 
@@ -46,6 +48,8 @@ private:
     int idleFrames = 0;
     int sinceAttempt = 0;
     int adFrames = 0;
+    // Play was pressed; no new drawing has begun since.
+    bool leavingResults = false;
     std::unique_ptr<AutoDraw> drawing;
 };
 

@@ -24,8 +24,9 @@ CanvasMapping::CanvasMapping(const Penwork::DrawingScene& scene, float offsetX, 
     const Penwork::CanvasTransform& c = scene.canvas;
     auto forward = [&](Vec2 p) {
         float unit = c.spriteWidth / static_cast<float>(width);
-        Vec2 d{c.position.x + (p.x - static_cast<float>(width) * 0.5f) * unit,
-               c.position.y + (p.y - static_cast<float>(height) * 0.5f) * unit * c.scaleY / c.scaleX};
+        Vec2 d{
+            c.position.x + (p.x - static_cast<float>(width) * 0.5f) * unit,
+            c.position.y + (p.y - static_cast<float>(height) * 0.5f) * unit * c.scaleY / c.scaleX};
         Vec2 g = d * c.scaleX;
         return scene.worldToScreen(Vec3(g.x - offsetX, g.y - offsetY, 0));
     };
@@ -92,62 +93,62 @@ PointerAction GunPilot::MoveTowards(Vec2 gunScreen, float speed, bool& arrived) 
 PointerAction GunPilot::Next(const Penwork::GunTracker& gun, bool gatePassed) {
     ++frames;
     switch (phase) {
-    case Phase::Idle:
-        if (stroke >= pass.strokes.size()) return {};
-        if (pass.strokes[stroke].points.empty()) {
-            ++stroke;
-            return {};
-        }
-        BeginStroke(gun);
-        return {PointerAction::Kind::Down, finger};
-    case Phase::Approach: {
-        bool arrived = false;
-        PointerAction move = MoveTowards(gunAt, approachSpeed, arrived);
-        if (arrived) phase = Phase::Gate;
-        return move;
-    }
-    case Phase::Gate: {
-        const PlanStroke& s = pass.strokes[stroke];
-        if (!gatePassed) {
-            if (frames > gateGiveUpFrames) phase = Phase::Lift;
-            return {};
-        }
-        frames = 0;
-        phase = s.fill ? Phase::Fill : (s.points.size() > 1 ? Phase::Paint : Phase::Lift);
-        return Next(gun, gatePassed);
-    }
-    case Phase::Fill: {
-        const float seconds = pass.strokes[stroke].fillSeconds;
-        if (frames < fillStartFrames + static_cast<int>(std::ceil(seconds * 60.0f))) return {};
-        phase = Phase::Lift;
-        return Next(gun, gatePassed);
-    }
-    case Phase::Paint: {
-        const PlanStroke& s = pass.strokes[stroke];
-        float speed = drawSpeed * mapping.ScreenPerPixel();
-        if (pass.width >= largeNeedle) speed = std::max(speed, fastFinger);
-        // The gun visits every corner of the stroke, so no frame's segment cuts across one.
-        float budget = speed;
-        while (budget > 0 && point + 1 < s.points.size()) {
-            Vec2 corner = mapping.ScreenForPixel(s.points[point + 1]);
-            float left = Vec2::Distance(gunAt, corner);
-            if (left <= budget) {
-                gunAt = corner;
-                budget -= left;
-                ++point;
-                break;
+        case Phase::Idle:
+            if (stroke >= pass.strokes.size()) return {};
+            if (pass.strokes[stroke].points.empty()) {
+                ++stroke;
+                return {};
             }
-            gunAt = gunAt + (corner - gunAt) * (budget / left);
-            budget = 0;
+            BeginStroke(gun);
+            return {PointerAction::Kind::Down, finger};
+        case Phase::Approach: {
+            bool arrived = false;
+            PointerAction move = MoveTowards(gunAt, approachSpeed, arrived);
+            if (arrived) phase = Phase::Gate;
+            return move;
         }
-        finger = FingerFor(gunAt);
-        if (point + 1 >= s.points.size()) phase = Phase::Lift;
-        return {PointerAction::Kind::Move, finger};
-    }
-    case Phase::Lift:
-        phase = Phase::Idle;
-        ++stroke;
-        return {PointerAction::Kind::Up, finger};
+        case Phase::Gate: {
+            const PlanStroke& s = pass.strokes[stroke];
+            if (!gatePassed) {
+                if (frames > gateGiveUpFrames) phase = Phase::Lift;
+                return {};
+            }
+            frames = 0;
+            phase = s.fill ? Phase::Fill : (s.points.size() > 1 ? Phase::Paint : Phase::Lift);
+            return Next(gun, gatePassed);
+        }
+        case Phase::Fill: {
+            const float seconds = pass.strokes[stroke].fillSeconds;
+            if (frames < fillStartFrames + static_cast<int>(std::ceil(seconds * 60.0f))) return {};
+            phase = Phase::Lift;
+            return Next(gun, gatePassed);
+        }
+        case Phase::Paint: {
+            const PlanStroke& s = pass.strokes[stroke];
+            float speed = drawSpeed * mapping.ScreenPerPixel();
+            if (pass.width >= largeNeedle) speed = std::max(speed, fastFinger);
+            // The gun visits every corner of the stroke, so no frame's segment cuts across one.
+            float budget = speed;
+            while (budget > 0 && point + 1 < s.points.size()) {
+                Vec2 corner = mapping.ScreenForPixel(s.points[point + 1]);
+                float left = Vec2::Distance(gunAt, corner);
+                if (left <= budget) {
+                    gunAt = corner;
+                    budget -= left;
+                    ++point;
+                    break;
+                }
+                gunAt = gunAt + (corner - gunAt) * (budget / left);
+                budget = 0;
+            }
+            finger = FingerFor(gunAt);
+            if (point + 1 >= s.points.size()) phase = Phase::Lift;
+            return {PointerAction::Kind::Move, finger};
+        }
+        case Phase::Lift:
+            phase = Phase::Idle;
+            ++stroke;
+            return {PointerAction::Kind::Up, finger};
     }
     return {};
 }

@@ -18,7 +18,8 @@ struct PlanStroke {
 };
 
 struct PlanPass {
-    // Palette index, the order of ColorSelection and of the colour panel's items.
+    // Palette index, the order of ColorSelection and of the colour panel's items; -1 for the
+    // eraser.
     int colour = 0;
     // Dab radius in pixels: one of the needle widths.
     int width = 5;

@@ -1,0 +1,319 @@
+#include "game/bot/RegionPlanner.h"
+
+// Sections: set-up; scan lines; the walker; linking.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "game/bot/DistanceField.h"
+
+namespace bot {
+
+using engine::Vec2;
+
+RegionPlanner::RegionPlanner(const std::vector<uint8_t>& in, int w, int h,
+                             const StrokePlanner& rules)
+    : in(in), w(w), h(h), rules(rules), covered(in.size(), 0), skipped(in.size(), 0) {
+    std::vector<uint8_t> outside(in.size());
+    for (size_t i = 0; i < in.size(); ++i) outside[i] = in[i] ? 0 : 1;
+    inside = DistanceField::To(outside, w, h, true);
+    toRegion = DistanceField::To(in, w, h, false);
+}
+
+std::vector<RegionPlanner::Offset> RegionPlanner::Disc(int r) {
+    std::vector<Offset> disc;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if (std::sqrt(static_cast<float>(dx * dx + dy * dy)) <= static_cast<float>(r))
+                disc.push_back({dx, dy});
+    return disc;
+}
+
+bool RegionPlanner::SegmentAllowed(Vec2 a, Vec2 b, int r) const {
+    float length = Vec2::Distance(a, b);
+    int steps = std::max(1, static_cast<int>(std::ceil(length)));
+    for (int i = 0; i <= steps; ++i) {
+        Vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+        if (!Allowed(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), r))
+            return false;
+    }
+    return true;
+}
+
+// Bare region pixels of column x within the needle's band around row y.
+int RegionPlanner::BareColumn(int x, int y, int r) const {
+    int n = 0;
+    if (x < 0 || x >= w) return 0;
+    for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
+        if (in[Index(x, yy)] && !covered[Index(x, yy)]) ++n;
+    return n;
+}
+
+void RegionPlanner::Stamp(Vec2 c, int r) {
+    int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y)
+        for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) covered[Index(x, y)] = 1;
+}
+
+void RegionPlanner::StampSegment(Vec2 a, Vec2 b, int r) {
+    float length = Vec2::Distance(a, b);
+    int steps = std::max(1, static_cast<int>(std::ceil(length / 2)));
+    for (int i = 0; i <= steps; ++i)
+        Stamp(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)), r);
+}
+
+void RegionPlanner::ScanLines(int r, PlanPass& pass) {
+    int spacing =
+        std::max(1, static_cast<int>(std::lround(rules.lineSpacing * static_cast<float>(r))));
+    std::vector<Run> runs;
+    for (int y = r; y < h; y += spacing) {
+        int x = 0;
+        while (x < w) {
+            if (!Allowed(x, y, r)) {
+                ++x;
+                continue;
+            }
+            int x0 = x;
+            while (x < w && Allowed(x, y, r)) ++x;
+            int x1 = x - 1;
+            // Trim the run to the columns whose band still has bare pixels within reach.
+            int first = -1, last = -1, gain = 0;
+            for (int cx = x0 - r; cx <= x1 + r; ++cx) {
+                int bare = BareColumn(cx, y, r);
+                gain += bare;
+                if (bare > 0) {
+                    if (first < 0) first = cx;
+                    last = cx;
+                }
+            }
+            if (gain < rules.minimumGain) continue;
+            Run run{y, std::clamp(first, x0, x1), std::clamp(last, x0, x1)};
+            StampSegment({static_cast<float>(run.x0), static_cast<float>(y)},
+                         {static_cast<float>(run.x1), static_cast<float>(y)}, r);
+            runs.push_back(run);
+        }
+    }
+    Chain(runs, r, pass);
+}
+
+// Joins runs of neighbouring scan lines into one zig-zag stroke wherever the needle can go
+// from one to the next without leaving its allowed area, so fewer touches are needed.
+void RegionPlanner::Chain(std::vector<Run>& runs, int r, PlanPass& pass) {
+    for (size_t start = 0; start < runs.size(); ++start) {
+        if (runs[start].used) continue;
+        PlanStroke stroke;
+        Run* run = &runs[start];
+        run->used = true;
+        bool rightward = true;
+        while (true) {
+            Vec2 a{static_cast<float>(rightward ? run->x0 : run->x1), static_cast<float>(run->y)};
+            Vec2 b{static_cast<float>(rightward ? run->x1 : run->x0), static_cast<float>(run->y)};
+            if (stroke.points.empty() || !(stroke.points.back() == a)) stroke.points.push_back(a);
+            if (!(a == b)) stroke.points.push_back(b);
+            Run* next = nullptr;
+            bool nextRightward = true;
+            float best = std::numeric_limits<float>::max();
+            for (Run& candidate : runs) {
+                if (candidate.used || candidate.y <= run->y) continue;
+                if (candidate.y > run->y + static_cast<int>(rules.lineSpacing * r) + 1) break;
+                for (bool towardsRight : {true, false}) {
+                    Vec2 entry{static_cast<float>(towardsRight ? candidate.x0 : candidate.x1),
+                               static_cast<float>(candidate.y)};
+                    float d = Vec2::Distance(b, entry);
+                    if (d < best && SegmentAllowed(b, entry, r)) {
+                        best = d;
+                        next = &candidate;
+                        nextRightward = towardsRight;
+                    }
+                }
+            }
+            if (!next) break;
+            next->used = true;
+            run = next;
+            rightward = nextRightward;
+        }
+        pass.strokes.push_back(std::move(stroke));
+    }
+}
+
+float RegionPlanner::Gain(int cx, int cy, const std::vector<Offset>& disc) const {
+    float gain = 0;
+    for (const Offset& o : disc) {
+        int x = cx + o.dx, y = cy + o.dy;
+        if (!Inside(x, y)) continue;
+        size_t i = Index(x, y);
+        if (in[i]) {
+            if (!covered[i]) gain += 1;
+        } else if (toRegion[i] > static_cast<float>(rules.spill)) {
+            gain -= 1.5f;
+        }
+    }
+    return gain;
+}
+
+void RegionPlanner::Walk(int r, PlanPass& pass) {
+    const std::vector<Offset> disc = Disc(r);
+    const float step = std::max(2.0f, static_cast<float>(r) * 0.6f);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            size_t i = Index(x, y);
+            if (!in[i] || covered[i] || skipped[i]) continue;
+            // Climb to the middle of the part this bare pixel belongs to.
+            int cx = x, cy = y;
+            for (int climb = 0; climb < r; ++climb) {
+                int bx = cx, by = cy;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (Inside(cx + dx, cy + dy) &&
+                            inside[Index(cx + dx, cy + dy)] > inside[Index(bx, by)])
+                            bx = cx + dx, by = cy + dy;
+                if (bx == cx && by == cy) break;
+                cx = bx, cy = by;
+            }
+            if (Gain(cx, cy, disc) < static_cast<float>(rules.minimumGain)) {
+                skipped[i] = 1;
+                continue;
+            }
+            PlanStroke stroke;
+            Vec2 at{static_cast<float>(cx), static_cast<float>(cy)};
+            Vec2 heading{1, 0};
+            stroke.points.push_back(at);
+            Stamp(at, r);
+            for (int n = 0; n < 4000; ++n) {
+                float best = 1.5f;
+                Vec2 bestAt{}, bestHeading{};
+                for (int k = 0; k < 16; ++k) {
+                    float angle = static_cast<float>(k) * 3.14159265f / 8.0f;
+                    Vec2 dir{std::cos(angle), std::sin(angle)};
+                    Vec2 q = at + dir * step;
+                    int qx = static_cast<int>(std::lround(q.x)),
+                        qy = static_cast<int>(std::lround(q.y));
+                    if (!Inside(qx, qy) || !in[Index(qx, qy)]) continue;
+                    float score =
+                        Gain(qx, qy, disc) + 0.5f * (dir.x * heading.x + dir.y * heading.y);
+                    if (score > best) {
+                        best = score;
+                        bestAt = {static_cast<float>(qx), static_cast<float>(qy)};
+                        bestHeading = dir;
+                    }
+                }
+                if (best <= 1.5f) break;
+                StampSegment(at, bestAt, r);
+                at = bestAt;
+                heading = bestHeading;
+                stroke.points.push_back(at);
+            }
+            pass.strokes.push_back(std::move(stroke));
+        }
+    }
+}
+
+bool RegionPlanner::SafeSegment(Vec2 a, Vec2 b, int r) const {
+    int steps = std::max(1, static_cast<int>(std::ceil(Vec2::Distance(a, b))));
+    for (int i = 0; i <= steps; ++i) {
+        Vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+        if (!Safe(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), r))
+            return false;
+    }
+    return true;
+}
+
+int RegionPlanner::Reach(Vec2 from, int r, const std::vector<int>& startAt,
+                         const std::vector<int>& endAt, const std::vector<uint8_t>& used,
+                         std::vector<Vec2>& way, bool& reversed) const {
+    const int fx = static_cast<int>(from.x), fy = static_cast<int>(from.y);
+    if (!Safe(fx, fy, r)) return -1;
+    // Breadth first over the safe pixels near the end, no further than a new touch would cost.
+    const int reach = rules.linkReach;
+    std::vector<std::pair<size_t, int>> seen{{Index(fx, fy), -1}};
+    std::vector<uint8_t>& mark = linkMark;
+    mark.assign(in.size(), 0);
+    mark[Index(fx, fy)] = 1;
+    for (size_t head = 0; head < seen.size(); ++head) {
+        size_t i = seen[head].first;
+        int x = static_cast<int>(i % static_cast<size_t>(w)),
+            y = static_cast<int>(i / static_cast<size_t>(w));
+        int found = -1;
+        if (startAt[i] >= 0 && !used[static_cast<size_t>(startAt[i])])
+            found = startAt[i], reversed = false;
+        else if (endAt[i] >= 0 && !used[static_cast<size_t>(endAt[i])])
+            found = endAt[i], reversed = true;
+        if (found >= 0) {
+            std::vector<Vec2> back;
+            for (int k = static_cast<int>(head); k >= 0; k = seen[static_cast<size_t>(k)].second) {
+                size_t j = seen[static_cast<size_t>(k)].first;
+                back.push_back({static_cast<float>(j % static_cast<size_t>(w)),
+                                static_cast<float>(j / static_cast<size_t>(w))});
+            }
+            std::reverse(back.begin(), back.end());
+            // Keep only the corners the straight way needs.
+            way.clear();
+            size_t anchor = 0;
+            while (anchor + 1 < back.size()) {
+                size_t next = anchor + 1;
+                for (size_t j = back.size() - 1; j > anchor + 1; --j) {
+                    if (SafeSegment(back[anchor], back[j], r)) {
+                        next = j;
+                        break;
+                    }
+                }
+                way.push_back(back[next]);
+                anchor = next;
+            }
+            return found;
+        }
+        if (std::abs(x - fx) + std::abs(y - fy) > reach) continue;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                int nx = x + dx, ny = y + dy;
+                if ((dx == 0 && dy == 0) || !Safe(nx, ny, r) || mark[Index(nx, ny)]) continue;
+                mark[Index(nx, ny)] = 1;
+                seen.push_back({Index(nx, ny), static_cast<int>(head)});
+            }
+        }
+    }
+    return -1;
+}
+
+void RegionPlanner::Link(int r, PlanPass& pass) const {
+    std::vector<PlanStroke>& strokes = pass.strokes;
+    if (strokes.size() < 2) return;
+    std::vector<int> startAt(in.size(), -1), endAt(in.size(), -1);
+    auto key = [&](Vec2 p) { return Index(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    for (size_t k = 0; k < strokes.size(); ++k) {
+        startAt[key(strokes[k].points.front())] = static_cast<int>(k);
+        endAt[key(strokes[k].points.back())] = static_cast<int>(k);
+    }
+    std::vector<uint8_t> used(strokes.size(), 0);
+    std::vector<PlanStroke> linked;
+    PlanStroke current = strokes[0];
+    used[0] = 1;
+    for (size_t left = strokes.size() - 1; left > 0; --left) {
+        std::vector<Vec2> way;
+        bool reversed = false;
+        int next = Reach(current.points.back(), r, startAt, endAt, used, way, reversed);
+        if (next >= 0) {
+            std::vector<Vec2> points = strokes[static_cast<size_t>(next)].points;
+            if (reversed) std::reverse(points.begin(), points.end());
+            current.points.insert(current.points.end(), way.begin(), way.end());
+            current.points.insert(current.points.end(), points.begin() + 1, points.end());
+        } else {
+            // A new touch, at the unused stroke nearest to where the gun stands.
+            float best = std::numeric_limits<float>::max();
+            for (size_t k = 0; k < strokes.size(); ++k) {
+                if (used[k]) continue;
+                float d = Vec2::Distance(current.points.back(), strokes[k].points.front());
+                if (d < best) best = d, next = static_cast<int>(k);
+            }
+            linked.push_back(std::move(current));
+            current = strokes[static_cast<size_t>(next)];
+        }
+        used[static_cast<size_t>(next)] = 1;
+    }
+    linked.push_back(std::move(current));
+    strokes = std::move(linked);
+}
+
+}  // namespace bot

@@ -1,0 +1,74 @@
+#pragma once
+// The region of one colour of a tattoo while its strokes are planned: which of its pixels the
+// strokes planned so far already cover, two distance fields (to the nearest pixel outside the
+// region, and to the nearest pixel of it), and the three ways of planning strokes over it:
+// scan lines, the walker over what is left, and the linking of strokes into fewer touches.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "game/bot/StrokePlan.h"
+#include "game/bot/StrokePlanner.h"
+
+namespace bot {
+
+class RegionPlanner {
+public:
+    using Vec2 = engine::Vec2;
+    struct Offset {
+        int dx, dy;
+    };
+    // The pixels of a dab of radius r around its centre, as the canvas paints it.
+    static std::vector<Offset> Disc(int r);
+
+    // `in` marks the region's pixels; it must outlive the planner.
+    RegionPlanner(const std::vector<uint8_t>& in, int w, int h, const StrokePlanner& rules);
+
+    // Zig-zag scan lines where the needle stays within `spill` of the region.
+    void ScanLines(int r, PlanPass& pass);
+    // Follows what is still bare with the needle, wherever it is, along the middle of it.
+    void Walk(int r, PlanPass& pass);
+    // Joins the pass's strokes into fewer touches: from the end of one, the gun keeps painting
+    // along a way through the region to the nearest stroke it can reach without spilling.
+    void Link(int r, PlanPass& pass) const;
+
+private:
+    struct Run {
+        int y, x0, x1;
+        bool used = false;
+    };
+    size_t Index(int x, int y) const { return static_cast<size_t>(x) + static_cast<size_t>(y) * w; }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    bool Allowed(int x, int y, int r) const {
+        return Inside(x, y) && in[Index(x, y)] &&
+               inside[Index(x, y)] >= static_cast<float>(r + 1 - rules.spill);
+    }
+    bool SegmentAllowed(Vec2 a, Vec2 b, int r) const;
+    int BareColumn(int x, int y, int r) const;
+    void Stamp(Vec2 c, int r);
+    void StampSegment(Vec2 a, Vec2 b, int r);
+    // Bare pixels the dab would cover, less the cost of pixels it would put too far outside.
+    float Gain(int cx, int cy, const std::vector<Offset>& disc) const;
+    void Chain(std::vector<Run>& runs, int r, PlanPass& pass);
+    // The gun may pass here with the needle without reaching more than `spill` past the region.
+    bool Safe(int x, int y, int r) const {
+        return Inside(x, y) && in[Index(x, y)] &&
+               inside[Index(x, y)] >= static_cast<float>(r - rules.spill);
+    }
+    bool SafeSegment(Vec2 a, Vec2 b, int r) const;
+    // The shortest way through safe pixels from `from` to an end of a stroke not yet used; the
+    // stroke's index and whether it is entered at its last point, or -1.
+    int Reach(Vec2 from, int r, const std::vector<int>& startAt, const std::vector<int>& endAt,
+              const std::vector<uint8_t>& used, std::vector<Vec2>& way, bool& reversed) const;
+
+    const std::vector<uint8_t>& in;
+    int w, h;
+    const StrokePlanner& rules;
+    std::vector<uint8_t> covered;
+    std::vector<uint8_t> skipped;
+    std::vector<float> inside;    // distance to the nearest pixel outside the region
+    std::vector<float> toRegion;  // distance to the nearest pixel of the region
+    mutable std::vector<uint8_t> linkMark;
+};
+
+}  // namespace bot
