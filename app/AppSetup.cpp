@@ -51,9 +51,11 @@ bool SetUpGame(engine::Engine& engine, const CommandLine& options, const char* a
     if (options.consent)
         ads.consentDialogState = static_cast<engine::ConsentDialogState>(*options.consent);
     for (auto& [key, value] : options.remote) ads.SetRemoteVariable(key, value);
-    if (!options.settings.empty())
-        engine.Set(std::make_unique<engine::BuildSettings>(
-            engine::BuildSettings::Load(options.settings)));
+    // Without --settings the build's own settings file serves (the stand-ins' identifiers).
+    std::filesystem::path settings = options.settings.empty()
+                                         ? FindAssetRoot(argv0) / "config" / "build-settings.json"
+                                         : std::filesystem::path(options.settings);
+    engine.Set(std::make_unique<engine::BuildSettings>(engine::BuildSettings::Load(settings)));
     // Until the ad service takes it over, the gate reads the player's saved consent.
     engine::AnalyticsLog::Install(engine, folder.Path()).consentGate = [&engine] {
         auto* store = engine.Find<engine::KeyValueStore>();

@@ -178,6 +178,7 @@ void CompleteToastController::TattooScore(const GameEvents::TattooScore& evnt) {
         return;
     // Infinity (something counted, nothing to divide by) is no more a score than 0 / 0.
     float fraction = std::isfinite(evnt.score) ? evnt.score / 100 : std::nanf("");
+    playPressed = false;
     StartRoutine(Evaluate(fraction));
 }
 
@@ -543,6 +544,9 @@ void CompleteToastController::OnRewardFailed(const std::string&, int) {
 // --- Play and Restart --------------------------------------------------------------------
 
 void CompleteToastController::OnPlay() {
+    // One level banks once: a second press while the screen closes must not pay again.
+    if (playPressed) return;
+    playPressed = true;
     GameManager* hub = GameManager::Instance;
     if (auto* store = Store()) {
         const int played = SaveKeys::GamesPlayed.Read(*store) + 1;

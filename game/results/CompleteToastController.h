@@ -125,6 +125,8 @@ public:
     ~CompleteToastController() override;
 
 private:
+    // Set by the first press of Play for this level.
+    bool playPressed = false;
     void OnTattooCompleted();
     void OnAdsReady();
     void OnStarBonus();

@@ -1,12 +1,15 @@
 #include "game/scenes/Build.h"
 
 #include "game/core/GameLoader.h"
+#include "game/services/AdSdkStarter.h"
 #include "game/scenes/GameScene.h"
 
 void BuildSplashScene(engine::Scene& scene) {
     // TODO: the boot scene's look (logo, background) once the UI art exists; the loader is
     // all the scene needs to work.
     scene.CreateObject("GameLoader").AddComponent<GameLoader>();
+    // The ad network starts while the game loads, as it would at boot.
+    scene.CreateObject("AdSdkStarter").AddComponent<AdSdkStarter>();
 }
 
 void RegisterGameScenes(engine::SceneManager& scenes) {
