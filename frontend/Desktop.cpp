@@ -7,6 +7,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/sdk/Haptics.h"
+#include "frontend/AdOverlay.h"
 #include "frontend/ControllerRumble.h"
 #include "frontend/InputPump.h"
 #include "frontend/Recording.h"
@@ -106,6 +107,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
     InputPump pump;
     pump.ScreenChanged(window->gameSize());
     engine::VariableStepClock clock;
+    AdTapFilter adTaps;
 
     if (options.beforeFirstFrame) options.beforeFirstFrame();
     int frames = 0;
@@ -137,10 +139,16 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
             frame.events = std::move(live);
         }
         if (options.record) options.record->Write(frame);
+        // Taps on a full-screen ad or the rating dialog are theirs, not the game's. They are
+        // taken out after recording, so a windowed replay presses the same buttons.
+        frame.events = adTaps.Filter(frame.events, AdServices::Of(engine),
+                                     engine.platform().screenSize);
         PlayFrame(engine, frame);
         ++frames;
         bool hidden = window->minimised();
-        if (!hidden) window->Draw(engine.scenes().current(), engine.platform().screenSize);
+        if (!hidden)
+            window->Draw(engine.scenes().current(), engine.platform().screenSize,
+                         AdServices::Of(engine));
         if (options.afterFrame) options.afterFrame(frames);
         // Without vsync (or with nothing shown) nothing else holds the loop to the screen's pace.
         if (hidden || !window->vsync()) PaceTo(frameStart, 1.0 / 60.0);

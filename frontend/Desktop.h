@@ -4,7 +4,8 @@
 // browser through SDL. The frame loop lives here; the program decides what to play.
 //
 // One frame: SDL events -> this frame's input (the live input, or a replay's) -> recorded,
-// if recording -> PlayFrame (input, then Engine::Step) -> drawn -> presented (vsync'd).
+// if recording -> taps on ad overlays taken out (see AdOverlay.h) -> PlayFrame (input, then
+// Engine::Step) -> drawn with the overlays -> presented (vsync'd).
 #include <functional>
 #include <string>
 

@@ -41,12 +41,13 @@ bool OffscreenRenderer::Make(int width, int height, std::string& error) {
     return true;
 }
 
-bool OffscreenRenderer::Render(const engine::Scene* current, int w, int h) {
+bool OffscreenRenderer::Render(const engine::Scene* current, int w, int h,
+                               const AdServices& overlays) {
     if (!surface || surface->w != w || surface->h != h) {
         std::string error;
         if (!Make(w, h, error)) return false;
     }
-    scene->Draw(current, {static_cast<float>(w), static_cast<float>(h)});
+    scene->Draw(current, {static_cast<float>(w), static_cast<float>(h)}, overlays);
     SDL_RenderPresent(renderer.get());
     return true;
 }
@@ -74,7 +75,7 @@ bool OffscreenRenderer::Screenshot(engine::Engine& engine, const std::filesystem
     engine::Vec2 size = engine.platform().screenSize;
     int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
     if (surface && (surface->w != w || surface->h != h) && !Make(w, h, error)) return false;
-    if (!Render(engine.scenes().current(), w, h)) {
+    if (!Render(engine.scenes().current(), w, h, AdServices::Of(engine))) {
         error = "cannot render at " + std::to_string(w) + "x" + std::to_string(h);
         return false;
     }

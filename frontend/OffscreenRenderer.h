@@ -24,13 +24,16 @@ public:
     static std::optional<OffscreenRenderer> Create(int width, int height, bool takesChangedRegions,
                                                    std::string& error);
 
-    // Draws the scene (null: a black screen) at width × height pixels; the surface follows
-    // the size, starting its texture copies over when it changes.
-    bool Render(const engine::Scene* scene, int width, int height);
+    // Draws the scene (null: a black screen) and what the ad stand-ins show over it at
+    // width × height pixels; the surface follows the size, starting its texture copies over
+    // when it changes.
+    bool Render(const engine::Scene* scene, int width, int height,
+                const AdServices& overlays = {});
     // What the last Render drew, row 0 at the bottom as the engine keeps it.
     engine::Texture Capture() const;
 
-    // Renders the engine's current scene at the platform's screen size and writes it as PNG.
+    // Renders the engine's current scene, with its ad stand-ins' overlays as the window shows
+    // them, at the platform's screen size and writes it as PNG.
     bool Screenshot(engine::Engine& engine, const std::filesystem::path& file, std::string& error);
 
     int width() const { return surface ? surface->w : 0; }

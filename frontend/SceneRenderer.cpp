@@ -51,7 +51,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* target, bool takesChangedRegions,
         blitter.emplace(directTarget);
 }
 
-void SceneRenderer::Draw(const engine::Scene* scene, Vec2 screenSize) {
+void SceneRenderer::Draw(const engine::Scene* scene, Vec2 screenSize,
+                         const AdServices& overlays) {
     screenHeight = screenSize.y;
     currentClip.reset();
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -73,8 +74,47 @@ void SceneRenderer::Draw(const engine::Scene* scene, Vec2 screenSize) {
         DrawUi(*scene);
     }
     SetClip(std::nullopt);
+    DrawAdOverlays(*this, overlays, screenSize);
     cache.Sweep();
     painter.EndFrame();
+}
+
+void SceneRenderer::FillRect(const engine::Rect& r, engine::Color color) {
+    FillQuad({Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.xMax(), r.yMax()}, Vec2{r.x, r.yMax()}},
+             color);
+}
+
+void SceneRenderer::FillQuad(const std::array<Vec2, 4>& corners, engine::Color color) {
+    Uvs uv{Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+    Quad(nullptr, corners, uv, ToSdlColor(color));
+}
+
+bool SceneRenderer::DrawText(const std::string& text, int pixelSize, const engine::Rect& box,
+                             engine::Color color, int wrapWidth, float degrees) {
+    TextRequest request;
+    request.runs = {engine::ui::TextRun{text, std::nullopt}};
+    request.pixelSize = std::max(1, pixelSize);
+    request.wrapWidth = wrapWidth;
+    request.horizontalAlign = 1;
+    request.baseColor = engine::Color{color.r, color.g, color.b, 1}.To32();
+    auto picture = painter.Paint(request);
+    if (!picture) return false;
+    float hw = static_cast<float>(picture->width) / 2, hh = static_cast<float>(picture->height) / 2;
+    Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+    float r = degrees * engine::mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+    const Vec2 offsets[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    Corners c;
+    for (int k = 0; k < 4; ++k)
+        c[k] = {centre.x + offsets[k].x * cs - offsets[k].y * sn,
+                centre.y + offsets[k].x * sn + offsets[k].y * cs};
+    // Upright text lands on whole pixels, so the glyphs are copied one to one, not resampled.
+    if (degrees == 0) {
+        Vec2 shift{std::round(c[3].x) - c[3].x, std::round(c[3].y) - c[3].y};
+        for (Vec2& p : c) p += shift;
+    }
+    Uvs uv{Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
+    Quad(picture->texture, c, uv, SDL_Color{255, 255, 255, ToSdlColor(color).a});
+    return true;
 }
 
 void SceneRenderer::DrawWorld(const engine::Scene& scene, const engine::Camera& camera) {

@@ -16,11 +16,13 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
+#include "frontend/AdOverlay.h"
 #include "frontend/FontLibrary.h"
 #include "frontend/SoftBlitter.h"
 #include "frontend/TextPainter.h"
@@ -47,8 +49,18 @@ public:
     SceneRenderer(SDL_Renderer* renderer, bool takesChangedRegions,
                   SDL_Surface* directTarget = nullptr);
 
-    // A null scene draws a black screen.
-    void Draw(const engine::Scene* scene, engine::Vec2 screenSize);
+    // A null scene draws a black screen. What the ad stand-ins show goes over it (see
+    // AdOverlay.h), so the window and screenshots given the same services draw the same.
+    void Draw(const engine::Scene* scene, engine::Vec2 screenSize,
+              const AdServices& overlays = {});
+
+    // Shapes and text for what is drawn over the scene, in screen pixels. Text is centred in
+    // its box and turned by degrees (anticlockwise) about the box's centre; wrapWidth 0 keeps
+    // it on one line. False when no font is available.
+    void FillRect(const engine::Rect& rect, engine::Color color);
+    void FillQuad(const std::array<engine::Vec2, 4>& corners, engine::Color color);
+    bool DrawText(const std::string& text, int pixelSize, const engine::Rect& box,
+                  engine::Color color, int wrapWidth = 0, float degrees = 0);
 
     TextureCache& textures() { return cache; }
     TextPainter& text() { return painter; }

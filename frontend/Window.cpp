@@ -44,7 +44,8 @@ bool Window::Refresh() {
     return resized;
 }
 
-void Window::Draw(const engine::Scene* current, engine::Vec2 screenSize) {
+void Window::Draw(const engine::Scene* current, engine::Vec2 screenSize,
+                  const AdServices& overlays) {
     SDL_RenderSetScale(renderer.get(), 1, 1);
     SDL_RenderSetViewport(renderer.get(), nullptr);
     SDL_RenderSetClipRect(renderer.get(), nullptr);
@@ -59,7 +60,7 @@ void Window::Draw(const engine::Scene* current, engine::Vec2 screenSize) {
                       static_cast<int>(std::lround(screenSize.x)),
                       static_cast<int>(std::lround(screenSize.y))};
         SDL_RenderSetViewport(renderer.get(), &view);
-        scene->Draw(current, screenSize);
+        scene->Draw(current, screenSize, overlays);
     }
     SDL_RenderPresent(renderer.get());
 }

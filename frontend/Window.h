@@ -37,7 +37,8 @@ public:
 
     // Black bars, the scene in the game's area, and the frame goes to the screen. The scene
     // is laid out for screenSize (the game's size, or a replayed session's) and scaled to fit.
-    void Draw(const engine::Scene* scene, engine::Vec2 screenSize);
+    void Draw(const engine::Scene* scene, engine::Vec2 screenSize,
+              const AdServices& overlays = {});
     SceneRenderer& sceneRenderer() { return *scene; }
     const char* rendererName() const { return rendererInfo.name; }
     // Whether presenting waits for the screen's refresh.

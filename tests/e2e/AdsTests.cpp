@@ -1,0 +1,179 @@
+// The ad stand-in through the real program: a finished level lets the hub show an
+// interstitial, which stops the game until it closes; the hint's rewarded ad pays only when
+// watched to the end; analytics reach their file only with the player's consent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A returning player (so the ad pacing counts the level) plays one level; the hub asks for
+// its interstitial when the level ends, and the card stays up until the script ends it.
+const char* interstitialThenHint = R"(seed 3
+kv set LvlDone int 10
+frames 1
+ads init
+ads ready
+frames 240
+autoplay 1 1
+frames 60
+ads finish
+frames 30
+# The next customer: the hint is offered once they sit down, before the drawing starts.
+until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 20
+click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo
+until active Canvas/HomeOverlay/Bg/HintBtn 20
+click Canvas/HomeOverlay/Bg/HintBtn
+frames 30
+ads finish
+frames 30
+)";
+
+const char* withoutConsent = R"(seed 3
+kv set LvlDone int 10
+kv set AnalyticsConsent int 0
+frames 1
+ads init
+ads ready
+frames 240
+autoplay 1 1
+frames 60
+ads finish
+frames 30
+# The next customer: the hint is offered once they sit down, before the drawing starts.
+until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 20
+click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo
+until active Canvas/HomeOverlay/Bg/HintBtn 20
+click Canvas/HomeOverlay/Bg/HintBtn
+frames 30
+ads close-early
+frames 30
+)";
+
+struct GameRun {
+    fs::path folder;
+    int status = -1;
+    std::vector<json> events;
+
+    GameRun(const std::string& name, const std::string& script) {
+        folder = fs::temp_directory_path() / ("vr-e2e-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+        std::ofstream(folder / "script.txt") << script;
+        std::string command = std::string("'") + VR_PROGRAM + "' --headless --script '" +
+                              (folder / "script.txt").string() + "' --trace '" +
+                              (folder / "trace.jsonl").string() + "' --data-dir '" +
+                              (folder / "data").string() + "' > '" +
+                              (folder / "out.txt").string() + "' 2>&1";
+        status = std::system(command.c_str());
+        std::ifstream in(folder / "trace.jsonl");
+        for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
+    }
+    ~GameRun() { fs::remove_all(folder); }
+
+    // The index of the first event at or after from whose log text contains the words.
+    size_t FindLog(const std::string& words, size_t from = 0) const {
+        for (size_t i = from; i < events.size(); ++i)
+            if (events[i]["type"] == "log" &&
+                events[i]["text"].get<std::string>().find(words) != std::string::npos)
+                return i;
+        return events.size();
+    }
+    std::vector<json> Analytics(const std::string& name) const {
+        std::vector<json> out;
+        for (auto& e : events)
+            if (e["type"] == "analytics" && e["name"] == name) out.push_back(e["params"]);
+        return out;
+    }
+    std::string Text(const fs::path& file) const {
+        std::stringstream s;
+        s << std::ifstream(file).rdbuf();
+        return s.str();
+    }
+};
+
+// The analytics file's event names, in order.
+std::vector<std::string> FileEvents(const fs::path& file) {
+    std::vector<std::string> names;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) names.push_back(json::parse(line)["name"]);
+    return names;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+TEST(Ads, AFinishedLevelShowsAnInterstitialThatHoldsTheGameAndAWatchedHintAdPays) {
+    GameRun run("ads", interstitialThenHint);
+    ASSERT_EQ(run.status, 0) << run.Text(run.folder / "out.txt");
+
+    size_t shows = run.FindLog("ads: interstitial");
+    while (shows < run.events.size() &&
+           run.events[shows]["text"].get<std::string>().find(" shows") == std::string::npos)
+        shows = run.FindLog("ads: interstitial", shows + 1);
+    ASSERT_LT(shows, run.events.size()) << "the interstitial never showed";
+    size_t closed = run.FindLog("closed", shows);
+    ASSERT_LT(closed, run.events.size());
+    // While the card is up the game's clock stands (its time scale is 0): after the frame
+    // that asked for it (where the level's pay is banked), a whole second of frames passes
+    // without one message of the game.
+    int shownAt = run.events[shows]["frame"];
+    EXPECT_GE(run.events[closed]["frame"].get<int>() - shownAt, 60);
+    for (size_t i = shows + 1; i < closed; ++i)
+        if (run.events[i]["frame"].get<int>() > shownAt) {
+            EXPECT_NE(run.events[i]["type"], "message") << run.events[i].dump();
+        }
+
+    // The hint's rewarded ad, watched to the end, pays and is counted.
+    size_t granted = run.FindLog("granted its reward", closed);
+    EXPECT_LT(granted, run.events.size());
+    auto complete = run.Analytics("rv_complete");
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_EQ(complete[0]["Placement Name"]["value"], "Hint");
+    auto store = engine::KeyValueStore::Open(run.folder / "data");
+    EXPECT_EQ(store->GetInt("RewardedAdsWatched"), 1);
+    EXPECT_EQ(store->GetInt("RVWatched"), 1);
+
+    std::vector<std::string> written = FileEvents(run.folder / "data" / "analytics.jsonl");
+    for (const char* name : {"experiment_group", "Level Start", "Level Achieved", "rv_click",
+                             "rv_start", "rv_complete"})
+        EXPECT_TRUE(Has(written, name)) << name;
+}
+
+TEST(Ads, WithoutConsentNothingIsWrittenAndAHintAdClosedEarlyPaysNothing) {
+    GameRun run("noconsent", withoutConsent);
+    ASSERT_EQ(run.status, 0) << run.Text(run.folder / "out.txt");
+
+    size_t shows = run.FindLog("ads: rewarded");
+    while (shows < run.events.size() &&
+           run.events[shows]["text"].get<std::string>().find(" shows") == std::string::npos)
+        shows = run.FindLog("ads: rewarded", shows + 1);
+    ASSERT_LT(shows, run.events.size()) << "the hint's rewarded ad never showed";
+    EXPECT_LT(run.FindLog("closed", shows), run.events.size());
+    EXPECT_EQ(run.FindLog("granted its reward"), run.events.size());
+    auto store = engine::KeyValueStore::Open(run.folder / "data");
+    EXPECT_EQ(store->GetInt("RewardedAdsWatched"), 0);
+    EXPECT_EQ(store->GetInt("RVWatched"), 0);
+
+    fs::path file = run.folder / "data" / "analytics.jsonl";
+    EXPECT_TRUE(!fs::exists(file) || fs::file_size(file) == 0) << run.Text(file);
+    EXPECT_TRUE(run.Analytics("Level Start").empty());
+}
