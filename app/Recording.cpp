@@ -1,5 +1,7 @@
 #include "app/Recording.h"
 
+#include "frontend/AdOverlay.h"
+
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -40,8 +42,9 @@ int RunReplayHeadless(const CommandLine& given, const char* argv0) {
         return 2;
     }
     if (traceFile.is_open()) runner.TraceTo(&traceFile);
+    frontend::AdTapFilter adTaps;
     for (const frontend::InputFrame& frame : recording->frames) {
-        frontend::PlayFrame(engine, frame);
+        frontend::PlayFrameWithOverlays(engine, frame, adTaps);
         if (engine.quitRequested || engine.platform().quitRequested) break;
     }
     if (!options.screenshot.empty() && !WriteScreenshot(engine, options.screenshot)) return 1;

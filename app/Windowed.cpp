@@ -1,5 +1,7 @@
 #include "app/Windowed.h"
 
+#include "frontend/AdOverlay.h"
+
 #include <iostream>
 #include <optional>
 
@@ -95,9 +97,11 @@ int RunScreenshot(const CommandLine& given, const char* argv0) {
     }
     if (traceFile.is_open()) runner.TraceTo(&traceFile);
     engine::FixedStepClock clock;
+    frontend::AdTapFilter adTaps;
     for (int i = 0; i < options.screenshotFrames; ++i) {
         if (replay && static_cast<size_t>(i) < replay->frames.size())
-            frontend::PlayFrame(engine, replay->frames[static_cast<size_t>(i)]);
+            frontend::PlayFrameWithOverlays(engine, replay->frames[static_cast<size_t>(i)],
+                                            adTaps);
         else
             engine.Step(clock.Next());
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/sdk/AdMediation.h"
@@ -249,6 +250,12 @@ std::vector<InputEvent> AdTapFilter::Filter(const std::vector<InputEvent>& event
         }
     }
     return out;
+}
+
+void PlayFrameWithOverlays(engine::Engine& engine, InputFrame frame, AdTapFilter& filter) {
+    frame.events =
+        filter.Filter(frame.events, AdServices::Of(engine), engine.platform().screenSize);
+    PlayFrame(engine, frame);
 }
 
 }  // namespace frontend

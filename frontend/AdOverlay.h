@@ -81,4 +81,8 @@ private:
     engine::Vec2 last;
 };
 
+// Plays one frame of input as the window does: the overlays' taps are taken out first, so a
+// replay, windowed or headless, presses the same ad buttons as the recorded session.
+void PlayFrameWithOverlays(engine::Engine& engine, InputFrame frame, AdTapFilter& filter);
+
 }  // namespace frontend

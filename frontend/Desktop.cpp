@@ -141,9 +141,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
         if (options.record) options.record->Write(frame);
         // Taps on a full-screen ad or the rating dialog are theirs, not the game's. They are
         // taken out after recording, so a windowed replay presses the same buttons.
-        frame.events = adTaps.Filter(frame.events, AdServices::Of(engine),
-                                     engine.platform().screenSize);
-        PlayFrame(engine, frame);
+        PlayFrameWithOverlays(engine, frame, adTaps);
         ++frames;
         bool hidden = window->minimised();
         if (!hidden)
