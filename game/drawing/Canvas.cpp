@@ -139,6 +139,11 @@ inline uint32_t Word(const Color32& c) {
 // One row of the commit: opaque stroke pixels replace committed ones, translucent ones clear
 // them, and the stroke pixel becomes clean. Written on words with thresholds, in one pass over
 // both rows, so the compiler can vectorise it and each row is read once.
+// On x86-64 the wider vectors are picked at run time where the processor has them; the result
+// is the same either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void MergeRow(Color32* stroke, Color32* committed, int count, uint32_t opaqueMin,
               uint32_t erasingMin, uint32_t clean) {
     for (int x = 0; x < count; ++x) {
