@@ -222,6 +222,8 @@ std::vector<InputEvent> AdTapFilter::Filter(const std::vector<InputEvent>& event
         if (e.kind == Kind::Screen) screen = e.position;
         bool pointer = e.kind == Kind::PointerDown || e.kind == Kind::PointerMove ||
                        e.kind == Kind::PointerUp;
+        // The back key belongs to what covers the game too; a phone's would not reach it.
+        if (e.kind == Kind::Key && services.Modal()) continue;
         if (!pointer) {
             out.push_back(e);
             continue;

@@ -135,3 +135,14 @@ TEST(AdOverlay, TheRatingDialogTakesItsButtonsAndSwallowsEveryOtherTap) {
     EXPECT_TRUE(filter.Filter(Tap(Centre(layout.laterButton)), services, screen).empty());
     EXPECT_FALSE(rating.Dialog());
 }
+
+TEST(AdOverlay, TheBackKeyIsTheCardsWhileItShowsAndTheGamesAfter) {
+    AdScene t;
+    AdServices services = AdServices::Of(t.scene.engine);
+    AdTapFilter filter;
+    std::vector<InputEvent> back = {InputEvent::KeyPress(engine::Key::Escape)};
+    EXPECT_EQ(filter.Filter(back, services, screen), back);
+    t.ads.ShowInterstitial("inter");
+    ASSERT_TRUE(t.ads.Showing());
+    EXPECT_TRUE(filter.Filter(back, services, screen).empty());
+}
