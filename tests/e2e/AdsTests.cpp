@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "ProgramRun.h"
 
 #include "engine/storage/KeyValueStore.h"
 
@@ -65,47 +66,7 @@ ads close-early
 frames 30
 )";
 
-struct GameRun {
-    fs::path folder;
-    int status = -1;
-    std::vector<json> events;
-
-    GameRun(const std::string& name, const std::string& script) {
-        folder = fs::temp_directory_path() / ("vr-e2e-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-        std::ofstream(folder / "script.txt") << script;
-        std::string command = std::string("'") + VR_PROGRAM + "' --headless --script '" +
-                              (folder / "script.txt").string() + "' --trace '" +
-                              (folder / "trace.jsonl").string() + "' --data-dir '" +
-                              (folder / "data").string() + "' > '" +
-                              (folder / "out.txt").string() + "' 2>&1";
-        status = std::system(command.c_str());
-        std::ifstream in(folder / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
-    }
-    ~GameRun() { fs::remove_all(folder); }
-
-    // The index of the first event at or after from whose log text contains the words.
-    size_t FindLog(const std::string& words, size_t from = 0) const {
-        for (size_t i = from; i < events.size(); ++i)
-            if (events[i]["type"] == "log" &&
-                events[i]["text"].get<std::string>().find(words) != std::string::npos)
-                return i;
-        return events.size();
-    }
-    std::vector<json> Analytics(const std::string& name) const {
-        std::vector<json> out;
-        for (auto& e : events)
-            if (e["type"] == "analytics" && e["name"] == name) out.push_back(e["params"]);
-        return out;
-    }
-    std::string Text(const fs::path& file) const {
-        std::stringstream s;
-        s << std::ifstream(file).rdbuf();
-        return s.str();
-    }
-};
+using GameRun = e2e::ProgramRun;
 
 // The analytics file's event names, in order.
 std::vector<std::string> FileEvents(const fs::path& file) {

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "ProgramRun.h"
 
 #include "engine/storage/KeyValueStore.h"
 
@@ -31,44 +32,9 @@ autoplay 4 1
 frames 30
 )";
 
-struct GameRun {
-    fs::path folder;
-    int status = -1;
-    std::vector<json> events;
-
-    explicit GameRun(const std::string& name) {
-        folder = fs::temp_directory_path() / ("vr-e2e-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-        std::ofstream(folder / "day.txt") << firstDay;
-        std::string command = std::string("'") + VR_PROGRAM + "' --headless --script '" +
-                              (folder / "day.txt").string() + "' --trace '" +
-                              (folder / "trace.jsonl").string() + "' --data-dir '" +
-                              (folder / "data").string() + "' > '" +
-                              (folder / "out.txt").string() + "' 2>&1";
-        status = std::system(command.c_str());
-        std::ifstream in(folder / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
-    }
-    ~GameRun() { fs::remove_all(folder); }
-
-    std::vector<json> Messages(const std::string& name) const {
-        std::vector<json> out;
-        for (auto& e : events)
-            if (e["type"] == "message" && e["name"] == name) out.push_back(e["fields"]);
-        return out;
-    }
-    std::vector<json> Analytics(const std::string& name) const {
-        std::vector<json> out;
-        for (auto& e : events)
-            if (e["type"] == "analytics" && e["name"] == name) out.push_back(e["params"]);
-        return out;
-    }
-    std::string Text(const fs::path& file) const {
-        std::stringstream s;
-        s << std::ifstream(file).rdbuf();
-        return s.str();
-    }
+// One run of the first day's script.
+struct GameRun : e2e::ProgramRun {
+    explicit GameRun(const std::string& name) : ProgramRun(name, firstDay) {}
 };
 
 int StarsOf(float fraction) {
@@ -80,7 +46,7 @@ int StarsOf(float fraction) {
 
 TEST(FirstDay, LessonsThenTheDaysTattoosAreScoredPaidSavedAndKept) {
     GameRun run("day");
-    ASSERT_EQ(run.status, 0) << run.Text(run.folder / "out.txt");
+    ASSERT_EQ(run.status, 0) << run.Output();
 
     // The lessons come first, then the first page in its order.
     auto selected = run.Messages("TattooSelected");
