@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
@@ -27,22 +28,9 @@ constexpr int Routines = 200;
 constexpr size_t AnchorBytes = 1 << 20;
 constexpr double FrameBudgetNanos = 0.2e6;
 
-using Clock = std::chrono::steady_clock;
-
-// Mean time of `body`, repeated for at least a fifth of a second after a warm-up.
-template <typename Body>
-double MeanNanos(Body body) {
-    for (int i = 0; i < 10; ++i) body();
-    long runs = 0;
-    Clock::time_point start = Clock::now();
-    double elapsed = 0;
-    while (elapsed < 2e8) {
-        body();
-        ++runs;
-        elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    }
-    return elapsed / static_cast<double>(runs);
-}
+using benchtiming::Clock;
+using benchtiming::MeanNanos;
+using benchtiming::NanosSince;
 
 // A component that does a little work every frame, as a view would.
 struct Ticker : engine::Component {
@@ -111,9 +99,9 @@ void Memcpy1MB(benchmark::State& state) {
 void Frame(benchmark::State& state) {
     Studio studio;
     Anchor anchor;
-    double anchorNanos = MeanNanos([&] { anchor.Run(); });
+    double anchorNanos = MeanNanos([&] { anchor.Run(); }, 10);
     for (auto _ : state) studio.Frame();
-    double frameNanos = MeanNanos([&] { studio.Frame(); });
+    double frameNanos = MeanNanos([&] { studio.Frame(); }, 10);
     benchmark::DoNotOptimize(studio.resumed);
     state.counters["us"] = frameNanos / 1e3;
     state.counters["ratio"] = frameNanos / anchorNanos;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Platform.h"
@@ -36,29 +37,13 @@
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+using benchtiming::Clock;
+using benchtiming::MeanNanos;
+using benchtiming::NanosSince;
 
 constexpr int Width = 1125, Height = 2436, Side = 512;
 constexpr double FrameTargetMs = 8.0;
 constexpr double RegionTarget = 1.0 / 20.0;
-
-double NanosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
-
-template <typename Body>
-double MeanNanos(Body body) {
-    for (int i = 0; i < 3; ++i) body();
-    long runs = 0;
-    Clock::time_point start = Clock::now();
-    double elapsed = 0;
-    while (elapsed < 2e8) {
-        body();
-        ++runs;
-        elapsed = NanosSince(start);
-    }
-    return elapsed / static_cast<double>(runs);
-}
 
 std::shared_ptr<Sprite> Pattern(int side, uint8_t seed) {
     auto t = std::make_shared<Texture>(side, side);

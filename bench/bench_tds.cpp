@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/gfx/Png.h"
 #include "engine/gfx/Texture.h"
@@ -24,12 +25,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchtiming::Clock;
+using benchtiming::MeanNanos;
+using benchtiming::NanosSince;
 constexpr int Side = 512;
-
-double NanosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
 
 // A drawing as players leave it: thick strokes in a few inks over a transparent ground.
 engine::Texture Drawing() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "engine/gfx/Png.h"
 #include "engine/gfx/Texture.h"
 
@@ -31,26 +32,9 @@ constexpr int Side = 512;
 constexpr double TransferTarget = 3.0;
 constexpr double FastEncodeTargetMs = 3.5;
 
-using Clock = std::chrono::steady_clock;
-
-double NanosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
-
-// Mean time of `body`, repeated for at least a fifth of a second after a warm-up.
-template <typename Body>
-double MeanNanos(Body body) {
-    for (int i = 0; i < 3; ++i) body();
-    long runs = 0;
-    Clock::time_point start = Clock::now();
-    double elapsed = 0;
-    while (elapsed < 2e8) {
-        body();
-        ++runs;
-        elapsed = NanosSince(start);
-    }
-    return elapsed / static_cast<double>(runs);
-}
+using benchtiming::Clock;
+using benchtiming::MeanNanos;
+using benchtiming::NanosSince;
 
 // A tattoo-like picture: flat palette colours in rings and stripes on a transparent ground,
 // with black outlines, which is what the game encodes (finished drawings, screenshots).

@@ -25,46 +25,33 @@ namespace {
 
 // A returning player (so the ad pacing counts the level) plays one level; the hub asks for
 // its interstitial when the level ends, and the card stays up until the script ends it.
-const char* interstitialThenHint = R"(seed 3
-kv set LvlDone int 10
-frames 1
-ads init
-ads ready
-frames 240
-autoplay 1 1
-frames 60
-ads finish
-frames 30
-# The next customer: the hint is offered once they sit down, before the drawing starts.
-until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 20
-click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo
-until active Canvas/HomeOverlay/Bg/HintBtn 20
-click Canvas/HomeOverlay/Bg/HintBtn
-frames 30
-ads finish
-frames 30
-)";
+// Both runs play the same game; `consent` is written before the first frame and `ending`
+// ends the hint's video.
+std::string Script(const std::string& consent, const std::string& ending) {
+    return "seed 3\n"
+           "kv set LvlDone int 10\n" +
+           consent +
+           "frames 1\n"
+           "ads init\n"
+           "ads ready\n"
+           "frames 240\n"
+           "autoplay 1 1\n"
+           "frames 60\n"
+           "ads finish\n"
+           "frames 30\n"
+           // The next customer: the hint is offered once they sit down, before the drawing.
+           "until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 20\n"
+           "click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo\n"
+           "until active Canvas/HomeOverlay/Bg/HintBtn 20\n"
+           "click Canvas/HomeOverlay/Bg/HintBtn\n"
+           "frames 30\n" +
+           ending +
+           "\n"
+           "frames 30\n";
+}
 
-const char* withoutConsent = R"(seed 3
-kv set LvlDone int 10
-kv set AnalyticsConsent int 0
-frames 1
-ads init
-ads ready
-frames 240
-autoplay 1 1
-frames 60
-ads finish
-frames 30
-# The next customer: the hint is offered once they sit down, before the drawing starts.
-until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 20
-click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo
-until active Canvas/HomeOverlay/Bg/HintBtn 20
-click Canvas/HomeOverlay/Bg/HintBtn
-frames 30
-ads close-early
-frames 30
-)";
+const std::string interstitialThenHint = Script("", "ads finish");
+const std::string withoutConsent = Script("kv set AnalyticsConsent int 0\n", "ads close-early");
 
 using GameRun = e2e::ProgramRun;
 

@@ -1,6 +1,8 @@
 #pragma once
 // The bot tests' common ground: every tattoo of the built catalogue, a screen laid out as the
 // drawing screen's, and the scorer's verdict on a drawing.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,21 @@ inline std::vector<CatalogueTattoo> AllTattoos(engine::Resources& resources) {
     }
     return all;
 }
+
+// A test suite over every tattoo of the built catalogue, read once for the whole suite.
+class CatalogueFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        resources = std::make_unique<engine::Resources>(VR_ASSET_DIR);
+        tattoos = AllTattoos(*resources);
+    }
+    static void TearDownTestSuite() {
+        tattoos.clear();
+        resources.reset();
+    }
+    static inline std::unique_ptr<engine::Resources> resources;
+    static inline std::vector<CatalogueTattoo> tattoos;
+};
 
 inline float ScoreFraction(const PixelLayer& tattoo, const PixelLayer& drawing) {
     game::CompletitionCheck check;

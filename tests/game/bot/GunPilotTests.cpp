@@ -57,19 +57,7 @@ TEST(GunPilot, HoldsStillWithTheLargeNeedleOnlyWhereThePlanAsksForAFill) {
     EXPECT_EQ(Play(t, plan).fills, 1);
 }
 
-class EveryTattoo : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        resources = std::make_unique<engine::Resources>(VR_ASSET_DIR);
-        tattoos = AllTattoos(*resources);
-    }
-    static void TearDownTestSuite() {
-        tattoos.clear();
-        resources.reset();
-    }
-    static inline std::unique_ptr<engine::Resources> resources;
-    static inline std::vector<CatalogueTattoo> tattoos;
-};
+class EveryTattoo : public CatalogueFixture {};
 
 TEST_F(EveryTattoo, PlayedThroughTheCanvasFrameByFrameEarnsThreeStarsWithoutAStrayFill) {
     ASSERT_GE(tattoos.size(), 2u);

@@ -33,19 +33,7 @@ float DrawnScore(const CatalogueTattoo& t, float skill, uint64_t seed) {
     return ScoreFraction(t.tattoo, canvas.layer1());
 }
 
-class CatalogueDrawing : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        resources = std::make_unique<engine::Resources>(VR_ASSET_DIR);
-        tattoos = AllTattoos(*resources);
-    }
-    static void TearDownTestSuite() {
-        tattoos.clear();
-        resources.reset();
-    }
-    static inline std::unique_ptr<engine::Resources> resources;
-    static inline std::vector<CatalogueTattoo> tattoos;
-};
+class CatalogueDrawing : public CatalogueFixture {};
 
 TEST_F(CatalogueDrawing, EveryTattooDrawnAtFullSkillEarnsThreeStars) {
     ASSERT_GE(tattoos.size(), 2u);
