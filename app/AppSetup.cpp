@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/Attribution.h"
@@ -13,11 +14,10 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/sdk/RatingPrompt.h"
 #include "engine/sdk/SocialSdk.h"
-#include "engine/core/SceneManager.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/base/SaveKeys.h"
 #include "game/bot/AutoPlay.h"
-#include "game/core/SaveKeys.h"
 #include "game/scenes/Build.h"
 
 std::filesystem::path FindAssetRoot(const char* argv0) {

@@ -17,11 +17,11 @@
 #include <random>
 #include <vector>
 
-#include "game/results/CompletitionCheck.h"
-#include "game/results/CompletitionChecker.h"
-#include "game/results/TattooReference.h"
-#include "tests/game/results/LiteralChecker.h"
-#include "tests/game/results/Picture.h"
+#include "game/scoring/CompletitionCheck.h"
+#include "game/scoring/CompletitionChecker.h"
+#include "game/scoring/TattooReference.h"
+#include "tests/game/scoring/LiteralChecker.h"
+#include "tests/game/scoring/Picture.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "engine/gfx/Png.h"
 #include "engine/gfx/Texture.h"
 #include "engine/storage/DataFolder.h"
-#include "game/core/GameEvents.h"
-#include "game/studio/ReturningCustomers.h"
+#include "game/base/GameEvents.h"
+#include "game/results/ReturningCustomers.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include <unistd.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/gfx/Png.h"
 #include "game/content/ContentCatalogue.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/bot/RegionPlanner.h"
-#include "game/results/CompletitionChecker.h"
+#include "game/scoring/CompletitionChecker.h"
 
 namespace bot {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Resources.h"
+#include "engine/assets/Resources.h"
 #include "game/content/DynamicSprite.h"
 
 class CatalogueError : public std::runtime_error {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Resources.h"
+#include "engine/assets/Resources.h"
 #include "game/content/CharactersConfig.h"
 #include "game/content/TattooConfig.h"
 #include "game/content/TattooGunSkinConfig.h"

@@ -1,6 +1,6 @@
 #include "game/content/DynamicResourcesItem.h"
 
-#include "engine/core/Resources.h"
+#include "engine/assets/Resources.h"
 
 std::string DynamicResourcesItem::Name() const {
     return engine::ResourceNameFromAssetPath(path);

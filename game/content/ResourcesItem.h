@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/gfx/Sprite.h"
 #include "game/content/DynamicResourcesItem.h"
 

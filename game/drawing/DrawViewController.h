@@ -20,8 +20,9 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/ui/UiEvent.h"
+#include "game/base/GameEvents.h"
 #include "game/content/TattooData.h"
-#include "game/core/GameEvents.h"
+#include "game/drawing/MoodEmojis.h"
 
 namespace engine {
 class KeyValueStore;
@@ -40,7 +41,6 @@ class TattooReference;
 
 class AudioManager;
 class BrushSettingView;
-class CharacterManager;
 class DrawView;
 class FinishView;
 class SDKInitializer;
@@ -87,7 +87,7 @@ public:
     // Shows the reference tattoo; its texture is the reference for scoring.
     engine::ui::Image* originalImg = nullptr;
     // The customers, whose emoji pictures the reaction shows.
-    CharacterManager* characterManager = nullptr;
+    MoodEmojis* characterManager = nullptr;
     SDKInitializer* sdkInitializer = nullptr;
     AudioManager* audioManager = nullptr;
     // The outline's drawing orders below are counted from here, so the outline keeps its

@@ -15,9 +15,9 @@
 #include "engine/core/Component.h"
 #include "engine/gfx/Texture.h"
 #include "engine/physics/LayerMask.h"
+#include "game/base/GameEvents.h"
 #include "game/content/TattooData.h"
 #include "game/content/TattooSkinData.h"
-#include "game/core/GameEvents.h"
 #include "game/drawing/CanvasDriver.h"
 
 namespace engine {

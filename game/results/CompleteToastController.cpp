@@ -16,18 +16,17 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/base/AudioManager.h"
+#include "game/base/GameManager.h"
+#include "game/base/SaveKeys.h"
+#include "game/base/Vibrations.h"
+#include "game/content/Character.h"
 #include "game/content/TattooConfig.h"
-#include "game/core/AudioManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/SaveKeys.h"
-#include "game/core/Vibrations.h"
 #include "game/results/CompleteToastView.h"
 #include "game/results/CompletitionCheckerBehaviour.h"
+#include "game/results/ReturningCustomers.h"
 #include "game/services/Marketing.h"
 #include "game/services/SDKInitializer.h"
-#include "game/studio/Character.h"
-#include "game/studio/MainOverlayController.h"
-#include "game/studio/MainOverlayView.h"
 
 using engine::NextFrame;
 using engine::WaitForSeconds;
@@ -165,8 +164,8 @@ void CompleteToastController::Init() {
         // Sharing has no destination in this game.
         wire(view->shareBtn, [] {});
     }
-    if (!mainOverlayView && GameManager::Instance && GameManager::Instance->mainOverlayController)
-        mainOverlayView = GameManager::Instance->mainOverlayController->mainOverlayView;
+    if (!mainOverlayView && GameManager::Instance)
+        mainOverlayView = GameManager::Instance->HomeOverlayView();
     if (settingsBGHolder) {
         settingsOriginalPos = settingsBGHolder->anchoredPosition;
         settingsOriginalScale = settingsBGHolder->transform().localScale;
@@ -570,7 +569,7 @@ void CompleteToastController::OnPlay() {
         GameEvents::Publish(GameEvents::AddToWallet{reward, 0});
         if (hub && mainOverlayView) {
             const int64_t cash = hub->wallet.standardCurrency.Value();
-            StartRoutine(CountTo(cash - reward, cash, mainOverlayView->Currency(), 1));
+            StartRoutine(CountTo(cash - reward, cash, GameManager::CurrencyLabel(mainOverlayView), 1));
         }
         if (!Marketing::hideVfx && completeToastView) {
             PlayEffect(completeToastView->cashFlowVFX, "CashFlow");
@@ -582,7 +581,7 @@ void CompleteToastController::OnPlay() {
     // The finished drawing goes to the customer's folder of drawings.
     if (hub && completeToastView && completeToastView->drawImg &&
         completeToastView->drawImg->sprite)
-        hub->returningCustomers.TattooCompleted(completeToastView->drawImg->sprite->texture.get());
+        hub->returningCustomers->TattooCompleted(completeToastView->drawImg->sprite->texture.get());
     if (hub && hub->AB_MREC == 1) {
         if (ads) {
             ads->HideMRec();

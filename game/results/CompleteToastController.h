@@ -17,8 +17,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
+#include "game/base/GameEvents.h"
 #include "game/content/TattooData.h"
-#include "game/core/GameEvents.h"
 
 namespace engine {
 class KeyValueStore;

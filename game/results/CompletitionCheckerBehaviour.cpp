@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/Label.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/drawing/Drawable.h"
-#include "game/results/CompletitionChecker.h"
+#include "game/scoring/CompletitionChecker.h"
 
 engine::Routine CompletitionChecker::CheckCompletition(
     std::shared_ptr<const engine::Texture> tattoo, std::shared_ptr<const engine::Texture> drawImg,

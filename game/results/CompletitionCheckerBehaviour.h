@@ -25,7 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/gfx/Texture.h"
 #include "game/content/TattooData.h"
-#include "game/results/TattooReference.h"
+#include "game/scoring/TattooReference.h"
 
 namespace engine {
 class SpriteRenderer;

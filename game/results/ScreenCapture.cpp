@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
 #include "game/drawing/Drawable.h"
 #include "game/results/CompletitionCheckerBehaviour.h"
 

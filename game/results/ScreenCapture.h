@@ -21,7 +21,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/gfx/Sprite.h"
-#include "game/core/EmojiType.h"
+#include "game/base/EmojiType.h"
 
 namespace engine {
 class SpriteRenderer;

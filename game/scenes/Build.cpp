@@ -1,8 +1,8 @@
 #include "game/scenes/Build.h"
 
-#include "game/core/GameLoader.h"
-#include "game/services/AdSdkStarter.h"
+#include "game/hub/GameLoader.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/AdSdkStarter.h"
 
 void BuildSplashScene(engine::Scene& scene) {
     // TODO: the boot scene's look (logo, background) once the UI art exists; the loader is

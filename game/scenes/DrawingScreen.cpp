@@ -8,10 +8,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -19,7 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameManager.h"
+#include "game/base/GameManager.h"
 #include "game/drawing/BrushSettingView.h"
 #include "game/drawing/DrawView.h"
 #include "game/drawing/DrawViewController.h"
@@ -28,6 +28,7 @@
 #include "game/drawing/FinishView.h"
 #include "game/drawing/PointerListener.h"
 #include "game/library/ViewTransitionEvents.h"
+#include "game/studio/CharacterManager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/gfx/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,9 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/AudioManager.h"
+#include "game/base/GameManager.h"
 #include "game/content/ContentCatalogue.h"
-#include "game/core/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/scenes/DrawingScreen.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/HomeOverlay.h"

@@ -2,15 +2,15 @@
 
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameManager.h"
+#include "game/base/GameManager.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/studio/MainOverlayController.h"
 #include "game/studio/MainOverlayView.h"

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
@@ -22,7 +22,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "game/core/GameManager.h"
+#include "game/base/GameManager.h"
 #include "game/drawing/Drawable.h"
 #include "game/library/ViewTransitionEvents.h"
 #include "game/results/CompleteToastController.h"

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/ParticleSystem.h"
 #include "engine/gfx/SpriteRenderer.h"
-#include "game/core/GameManager.h"
+#include "game/base/GameManager.h"
 #include "game/drawing/Drawable.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/studio/CharacterManager.h"

@@ -12,10 +12,10 @@
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/CrossPromo.h"
 #include "engine/sdk/SocialSdk.h"
-#include "game/core/AudioManager.h"
-#include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
-#include "game/core/SaveKeys.h"
+#include "game/base/AudioManager.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
+#include "game/base/SaveKeys.h"
 
 using engine::AdMediation;
 using engine::AdReward;

@@ -29,7 +29,7 @@
 #include "engine/sdk/BuildSettings.h"
 #include "engine/sdk/RatingPrompt.h"
 #include "engine/sdk/SdkEvent.h"
-#include "game/core/IInterstitialService.h"
+#include "game/base/IInterstitialService.h"
 
 class AudioManager;
 

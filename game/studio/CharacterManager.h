@@ -19,6 +19,7 @@
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Sprite.h"
 #include "game/content/TattooData.h"
+#include "game/drawing/MoodEmojis.h"
 
 namespace engine {
 class Animator;
@@ -35,7 +36,7 @@ class TattooConfig;
 // messages say which phase it is.
 enum class AIStates { Arriving = 0, Waiting = 1, Leaving = 2 };
 
-class CharacterManager : public engine::Component {
+class CharacterManager : public engine::Component, public MoodEmojis {
 public:
     // --- Settings set in the scene -------------------------------------------------------
     engine::Animator* chairAnimator = nullptr;
@@ -62,10 +63,10 @@ public:
     int tattooIndex = 0;
 
     // One picture of the mood, at random; none when the scene set none.
-    std::shared_ptr<engine::Sprite> LoveEmoji();
-    std::shared_ptr<engine::Sprite> LikeEmoji();
-    std::shared_ptr<engine::Sprite> AnnoyedEmoji();
-    std::shared_ptr<engine::Sprite> MadEmoji();
+    std::shared_ptr<engine::Sprite> LoveEmoji() override;
+    std::shared_ptr<engine::Sprite> LikeEmoji() override;
+    std::shared_ptr<engine::Sprite> AnnoyedEmoji() override;
+    std::shared_ptr<engine::Sprite> MadEmoji() override;
 
     void Restart();
     void NextTattoo();

@@ -6,12 +6,12 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "game/content/Character.h"
 #include "game/studio/AnimStateListener.h"
-#include "game/studio/Character.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "game/bot/GunPilot.h"
 #include "game/bot/StrokePlanner.h"
 #include "game/content/ContentCatalogue.h"
 #include "game/drawing/Canvas.h"
 #include "game/drawing/CanvasDriver.h"
-#include "game/results/CompletitionCheck.h"
-#include "game/results/CompletitionChecker.h"
+#include "game/scoring/CompletitionCheck.h"
+#include "game/scoring/CompletitionChecker.h"
 
 namespace bottest {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ContentTestSupport.h"
-#include "engine/core/Resources.h"
+#include "engine/assets/Resources.h"
 #include "game/content/ContentCatalogue.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentTestSupport.h"
-#include "engine/core/Resources.h"
+#include "engine/assets/Resources.h"
 #include "game/content/DynamicGameObejct.h"
 #include "game/content/DynamicSprite.h"
 #include "game/content/TattooData.h"

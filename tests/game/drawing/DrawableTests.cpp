@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Camera.h"
@@ -17,9 +17,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/GameEvents.h"
-#include "game/core/SaveKeys.h"
-#include "game/core/Vibrations.h"
+#include "game/base/GameEvents.h"
+#include "game/base/SaveKeys.h"
+#include "game/base/Vibrations.h"
 #include "game/drawing/Drawable.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/SkinCanvas.h"

@@ -12,25 +12,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
 #include "game/content/ContentCatalogue.h"
-#include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
 #include "game/drawing/Drawable.h"
 #include "game/results/CompleteToastController.h"
 #include "game/results/CompleteToastView.h"
-#include "game/results/CompletitionCheck.h"
 #include "game/results/CompletitionCheckerBehaviour.h"
 #include "game/results/ScreenCapture.h"
 #include "game/scenes/Build.h"
+#include "game/scoring/CompletitionCheck.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "engine/sdk/CrossPromo.h"
 #include "engine/sdk/SocialSdk.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/AudioManager.h"
-#include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
-#include "game/core/SaveKeys.h"
+#include "game/base/AudioManager.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
+#include "game/base/SaveKeys.h"
 #include "game/services/SDKInitializer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/services/Marketing.h"
 #include "tests/game/studio/StudioTestSupport.h"
 

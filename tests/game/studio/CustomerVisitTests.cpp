@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/SpriteRenderer.h"
@@ -20,12 +20,12 @@
 #include "engine/sdk/SocialSdk.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/GameEvents.h"
-#include "game/core/GameManager.h"
-#include "game/core/SaveKeys.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
+#include "game/base/SaveKeys.h"
+#include "game/content/Character.h"
 #include "game/drawing/Drawable.h"
 #include "game/scenes/Build.h"
-#include "game/studio/Character.h"
 #include "game/studio/CharacterManager.h"
 #include "tests/game/studio/StudioTestSupport.h"
 

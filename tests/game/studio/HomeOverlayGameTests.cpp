@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/scenes/Build.h"
 
 namespace {

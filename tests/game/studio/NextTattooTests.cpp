@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/SaveKeys.h"
+#include "game/base/SaveKeys.h"
 #include "tests/game/studio/StudioTestSupport.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/ParticleSystem.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/base/GameManager.h"
+#include "game/base/SaveKeys.h"
 #include "game/content/CharactersConfig.h"
 #include "game/content/TattooConfig.h"
-#include "game/core/GameManager.h"
-#include "game/core/SaveKeys.h"
 #include "game/studio/CharacterManager.h"
 
 namespace studiotest {

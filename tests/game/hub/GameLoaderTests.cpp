@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
+#include "game/hub/GameLoader.h"
+#include "game/scenes/Build.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+// Steps until the scene called `name` is current; the game time it took over at, or -1.
+double RunUntil(engine::Engine& engine, const std::string& name, double limitSeconds = 10) {
+    while (engine.time().time < limitSeconds) {
+        engine.Step(kStep);
+        if (auto* s = engine.scenes().current(); s && s->name() == name)
+            return engine.time().time;
+    }
+    return -1;
+}
+
+struct LoadCase {
+    double loadSeconds;
+    double switchAt;  // max(wait, load time)
+};
+
+TEST(GameLoader, SwitchesAfterTheLongerOfTheWaitAndTheLoadingTime) {
+    for (LoadCase c : {LoadCase{1, 3}, LoadCase{5, 5}, LoadCase{0, 3}}) {
+        SCOPED_TRACE("loading takes " + std::to_string(c.loadSeconds) + " s");
+        engine::Engine engine;
+        double actionsRanAt = -1;
+        engine.scenes().AddToBuild("Splash", [&](engine::Scene& s) {
+            auto& loader = s.CreateObject("GameLoader").AddComponent<GameLoader>();
+            loader.onLoaded.push_back([&] { actionsRanAt = engine.time().time; });
+        });
+        engine.scenes().AddToBuild("Game", [](engine::Scene&) {}, c.loadSeconds);
+        engine.scenes().LoadScene("Splash");
+
+        double switched = RunUntil(engine, "Game");
+
+        EXPECT_GE(switched, c.switchAt);
+        EXPECT_LE(switched, c.switchAt + 3 * kStep);
+        // The actions run when the switch is allowed, at the end of the wait, not when the
+        // new scene has come.
+        EXPECT_GE(actionsRanAt, 3.0);
+        EXPECT_LE(actionsRanAt, 3.0 + 2 * kStep);
+    }
+}
+
+TEST(GameLoader, TheWaitCountsGameTime) {
+    engine::Engine engine;
+    engine.scenes().AddToBuild("Splash", [](engine::Scene& s) {
+        s.CreateObject("GameLoader").AddComponent<GameLoader>();
+    });
+    engine.scenes().AddToBuild("Game", [](engine::Scene&) {});
+    engine.scenes().LoadScene("Splash");
+    engine.Step(kStep);
+    engine.time().timeScale = 0;
+    for (int i = 0; i < 5 * 60; ++i) engine.Step(kStep);
+    EXPECT_EQ(engine.scenes().current()->name(), "Splash");
+}
+
+TEST(GameLoader, ASceneThatIsNotInTheBuildLeavesTheBootSceneOnScreen) {
+    engine::Engine engine;
+    engine.scenes().AddToBuild("Splash", [](engine::Scene& s) {
+        s.CreateObject("GameLoader").AddComponent<GameLoader>().sceneName = "Nowhere";
+    });
+    engine.scenes().LoadScene("Splash");
+    EXPECT_EQ(RunUntil(engine, "Nowhere", 6), -1);
+    EXPECT_EQ(engine.scenes().current()->name(), "Splash");
+}
+
+TEST(GameBoot, TheProgramStartsAtSplashAndTheHubStartsUpInOrderInGame) {
+    engine::Engine engine;
+    engine.Set(engine::KeyValueStore::OpenInMemory());
+    std::vector<nlohmann::json> trace;
+    engine.SetTraceSink([&](const nlohmann::json& e) { trace.push_back(e); });
+    RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene(0);
+
+    double switched = RunUntil(engine, "Game");
+    ASSERT_GE(switched, 3.0);
+    EXPECT_LE(switched, 3.0 + 3 * kStep);
+
+    std::vector<std::string> scenes;
+    std::vector<std::string> steps;
+    for (auto& e : trace) {
+        if (e["type"] == "scene") scenes.push_back(e["name"]);
+        // The hub starts up in "Game", never while the boot scene shows.
+        if (e["type"] == "startup") {
+            EXPECT_EQ(scenes.size(), 2u);
+            steps.push_back(e["step"]);
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Game"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"log console", "copy button", "SeasonEvent = 0",
+                                               "Instance", "GameEvents.Init",
+                                               "DrawViewController.Init",
+                                               "CompleteToastController.Init", "Wallet.Init",
+                                               "SDKInitializer.Init", "hub subscriptions",
+                                               "interstitial timer", "OnRewardDone"}));
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance->gameObject().name, "GameManager");
+    EXPECT_EQ(engine.scenes().current()->Roots().front()->name, "GameManager");
+}
+
+}  // namespace

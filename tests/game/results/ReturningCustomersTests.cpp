@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/Png.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
+#include "game/content/Character.h"
+#include "game/content/CharactersConfig.h"
+#include "game/results/ReturningCustomers.h"
+#include "tests/game/studio/StudioTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using studiotest::TempFolder;
+
+// A hub over a data folder, with customers "mia" (two skin areas) and "ama" (one), and a
+// customer object for each to put in the chair.
+struct StoreScene {
+    TempFolder data;
+    CharactersConfig characters;
+    engine::Engine engine;
+    GameManager* hub = nullptr;
+    Character* mia = nullptr;
+    Character* ama = nullptr;
+
+    explicit StoreScene(uint64_t seed = 1) {
+        characters.characters = {studiotest::Customer("mia", 2), studiotest::Customer("ama", 1)};
+        engine.random().Seed(seed);
+        engine.Set(engine::KeyValueStore::OpenInMemory());
+        engine.Set(std::make_unique<engine::DataFolder>(data.Path()));
+        engine.scenes().AddToBuild("Game", [this](engine::Scene& s) {
+            hub = &s.CreateObject("GameManager").AddComponent<GameManager>();
+            hub->charactersConfig = &characters;
+            mia = &Seat(s, "mia");
+            ama = &Seat(s, "ama");
+        });
+        engine.scenes().LoadScene("Game");
+        engine.Step(1.0 / 60.0);
+    }
+
+    ReturningCustomers& store() { return *hub->returningCustomers; }
+    fs::path Root() const { return data.Path() / "TDS"; }
+    void InChair(Character& customer) {
+        GameEvents::Publish(GameEvents::CharacterSelected{&customer});
+    }
+    // A 4 x 4 drawing whose first pixel tells drawings apart.
+    static engine::Texture Drawing(uint8_t red) {
+        engine::Texture texture(4, 4);
+        texture.SetPixel32(0, 0, {red, 0, 0, 255});
+        return texture;
+    }
+    // A saved folder made by hand: "Setup" with `id` and `pictures` drawings.
+    fs::path SavedFolder(const std::string& name, const std::string& id, int pictures) {
+        fs::path folder = Root() / name;
+        fs::create_directories(folder);
+        engine::Files::WriteAtomically(folder / "Setup", id);
+        for (int i = 0; i < pictures; ++i)
+            engine::WritePngFile(Drawing(static_cast<uint8_t>(10 + i)),
+                                 folder / ("picture" + std::to_string(i)));
+        return folder;
+    }
+
+private:
+    static Character& Seat(engine::Scene& s, const char* id) {
+        auto& character = s.CreateObject(id).AddComponent<Character>();
+        character.id = id;
+        return character;
+    }
+};
+
+std::vector<fs::path> Entries(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool IsGuid(const std::string& name) {
+    return name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+TEST(ReturningCustomers, EachFinishedTattooGetsAFolderWithTheWearersIdAndOnePicture) {
+    StoreScene scene;
+    EXPECT_EQ(scene.store().directoryPath, (scene.data.Path() / "TDS").string() + "/");
+    scene.InChair(*scene.mia);
+    engine::Texture first = StoreScene::Drawing(200);
+    ASSERT_TRUE(scene.store().TattooCompleted(&first));
+    scene.InChair(*scene.ama);
+    engine::Texture second = StoreScene::Drawing(100);
+    ASSERT_TRUE(scene.store().TattooCompleted(&second));
+
+    std::vector<fs::path> folders = Entries(scene.Root());
+    ASSERT_EQ(folders.size(), 2u);
+    std::vector<std::string> ids;
+    for (const fs::path& folder : folders) {
+        EXPECT_TRUE(IsGuid(folder.filename().string())) << folder;
+        std::vector<fs::path> files = Entries(folder);
+        ASSERT_EQ(files.size(), 2u) << folder;
+        ids.push_back(engine::Files::ReadAll(folder / "Setup").value_or("?"));
+        fs::path picture = files[0].filename() == "Setup" ? files[1] : files[0];
+        EXPECT_TRUE(IsGuid(picture.filename().string())) << picture;
+        std::optional<engine::Texture> read = engine::ReadPngFile(picture);
+        ASSERT_TRUE(read.has_value());
+        uint8_t red = read->GetPixel32(0, 0).r;
+        EXPECT_EQ(red, ids.back() == "mia" ? 200 : 100);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"ama", "mia"}));
+}
+
+TEST(ReturningCustomers, ACustomerWithAFreeSkinAreaCanComeBackWithTheirDrawings) {
+    struct ReturnCase {
+        const char* id;
+        int pictures;
+        bool returns;
+    };
+    for (ReturnCase c :
+         {ReturnCase{"mia", 1, true}, ReturnCase{"mia", 2, false}, ReturnCase{"ama", 0, true},
+          ReturnCase{"ama", 1, false}, ReturnCase{"nobody", 0, false}}) {
+        SCOPED_TRACE(std::string(c.id) + " with " + std::to_string(c.pictures) + " pictures");
+        StoreScene scene;
+        fs::path folder = scene.SavedFolder("0123456789abcdef0123456789abcdef", c.id, c.pictures);
+        std::vector<std::shared_ptr<engine::Texture>> tattoos{
+            std::make_shared<engine::Texture>(1, 1)};
+        std::optional<std::string> id = scene.store().CustomerReturned(tattoos);
+        EXPECT_EQ(id.has_value(), c.returns);
+        if (!c.returns) {
+            EXPECT_TRUE(tattoos.empty());
+            EXPECT_TRUE(scene.store().selectedCharacter.empty());
+            continue;
+        }
+        EXPECT_EQ(*id, c.id);
+        ASSERT_EQ(tattoos.size(), static_cast<size_t>(c.pictures));
+        for (int i = 0; i < c.pictures; ++i)
+            EXPECT_EQ(tattoos[static_cast<size_t>(i)]->GetPixel32(0, 0).r, 10 + i);
+        EXPECT_EQ(scene.store().selectedCharacter, folder.string() + "/");
+    }
+}
+
+TEST(ReturningCustomers, AReturnedCustomersNextDrawingJoinsTheirFolderWithoutANewSetup) {
+    StoreScene scene;
+    fs::path folder = scene.SavedFolder("00000000000000000000000000000001", "mia", 1);
+    std::vector<std::shared_ptr<engine::Texture>> tattoos;
+    ASSERT_TRUE(scene.store().CustomerReturned(tattoos).has_value());
+    // Whoever the chair says, the returned customer's folder keeps its own id.
+    scene.InChair(*scene.ama);
+    engine::Texture drawing = StoreScene::Drawing(50);
+    ASSERT_TRUE(scene.store().TattooCompleted(&drawing));
+
+    EXPECT_EQ(Entries(scene.Root()).size(), 1u);
+    EXPECT_EQ(Entries(folder).size(), 3u);
+    EXPECT_EQ(engine::Files::ReadAll(folder / "Setup").value_or(""), "mia");
+    EXPECT_TRUE(scene.store().selectedCharacter.empty());
+    // The visit after that is a new customer again.
+    ASSERT_TRUE(scene.store().TattooCompleted(&drawing));
+    EXPECT_EQ(Entries(scene.Root()).size(), 2u);
+}
+
+TEST(ReturningCustomers, UnreadableFoldersArePassedOverAndAnEmptyStoreReturnsNobody) {
+    StoreScene scene;
+    std::vector<std::shared_ptr<engine::Texture>> tattoos;
+    // Before the store's folder exists.
+    EXPECT_FALSE(scene.store().CustomerReturned(tattoos).has_value());
+
+    // "Setup" that is a folder, a folder without "Setup", and one good folder.
+    fs::create_directories(scene.Root() / "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" / "Setup");
+    fs::create_directories(scene.Root() / "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
+    EXPECT_FALSE(scene.store().CustomerReturned(tattoos).has_value());
+    scene.SavedFolder("cccccccccccccccccccccccccccccccc", "mia", 1);
+    // Fifteen random tries over three folders find the good one in all but a tiny share of
+    // seeds; this seed is one of them.
+    std::optional<std::string> id = scene.store().CustomerReturned(tattoos);
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(*id, "mia");
+    EXPECT_EQ(tattoos.size(), 1u);
+}
+
+TEST(ReturningCustomers, ADrawingThatCannotBeWrittenIsDroppedAndTheNextOneIsSaved) {
+    StoreScene scene;
+    scene.InChair(*scene.mia);
+    EXPECT_FALSE(scene.store().TattooCompleted(nullptr));
+    engine::Texture empty;
+    EXPECT_FALSE(scene.store().TattooCompleted(&empty));
+    EXPECT_TRUE(Entries(scene.Root()).empty());
+
+    // Something that is not a folder stands where the store should be.
+    std::ofstream(scene.Root()) << "not a folder";
+    engine::Texture drawing = StoreScene::Drawing(1);
+    EXPECT_FALSE(scene.store().TattooCompleted(&drawing));
+
+    fs::remove(scene.Root());
+    EXPECT_TRUE(scene.store().TattooCompleted(&drawing));
+    EXPECT_EQ(Entries(scene.Root()).size(), 1u);
+}
+
+TEST(ReturningCustomers, ASelectedFolderOutsideTheStoreIsNeverWrittenTo) {
+    StoreScene scene;
+    TempFolder elsewhere;
+    for (std::string outside :
+         {elsewhere.Path().string() + "/", scene.store().directoryPath + "../",
+          scene.store().directoryPath + "../../x/"}) {
+        SCOPED_TRACE(outside);
+        scene.store().selectedCharacter = outside;
+        engine::Texture drawing = StoreScene::Drawing(1);
+        EXPECT_TRUE(scene.store().TattooCompleted(&drawing));
+    }
+    EXPECT_TRUE(Entries(elsewhere.Path()).empty());
+    EXPECT_EQ(Entries(scene.Root()).size(), 3u);
+    // The data folder holds the store and nothing else.
+    EXPECT_EQ(Entries(scene.data.Path()), (std::vector<fs::path>{scene.Root()}));
+}
+
+TEST(ReturningCustomers, ARepeatedSeedNeverOverwritesASavedDrawing) {
+    TempFolder shared;
+    for (uint8_t red : {uint8_t{1}, uint8_t{2}}) {
+        StoreScene scene(7);
+        scene.engine.Get<engine::DataFolder>() = engine::DataFolder(shared.Path());
+        scene.store().directoryPath = (shared.Path() / "TDS").string() + "/";
+        engine::Texture drawing = StoreScene::Drawing(red);
+        ASSERT_TRUE(scene.store().TattooCompleted(&drawing));
+    }
+    std::vector<fs::path> folders = Entries(shared.Path() / "TDS");
+    ASSERT_EQ(folders.size(), 2u);
+    std::vector<int> reds;
+    for (const fs::path& folder : folders)
+        for (const fs::path& file : Entries(folder))
+            if (file.filename() != "Setup")
+                reds.push_back(engine::ReadPngFile(file)->GetPixel32(0, 0).r);
+    std::sort(reds.begin(), reds.end());
+    EXPECT_EQ(reds, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
