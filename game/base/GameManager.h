@@ -21,7 +21,8 @@
 //
 // This header is the hub's face for the subsystems: every controller it refers to is only
 // declared here, so a controller that reaches GameManager::Instance includes no other
-// subsystem's controller. The start-up, which knows every controller, is in game/hub/.
+// subsystem's controller. The start-up, which knows every controller, is in
+// game/hub/GameManagerStartUp.cpp, above them.
 #include <memory>
 #include <string>
 

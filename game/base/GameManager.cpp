@@ -1,32 +1,13 @@
 #include "game/base/GameManager.h"
 
-#include "game/services/SDKInitializer.h"
-
 #include "engine/core/Engine.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/ui/Button.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Label.h"
 #include "game/base/AudioManager.h"
 #include "game/base/SaveKeys.h"
 #include "game/base/Vibrations.h"
-#include "game/content/CharactersConfig.h"
-#include "game/drawing/DrawViewController.h"
-#include "game/results/CompleteToastController.h"
-#include "game/results/ReturningCustomers.h"
-#include "game/studio/MainOverlayController.h"
-#include "game/studio/MainOverlayView.h"
 
-GameManager::GameManager() : returningCustomers(std::make_unique<ReturningCustomers>()) {}
-
-GameManager::~GameManager() = default;
-
-MainOverlayView* GameManager::HomeOverlayView() const {
-    return mainOverlayController ? mainOverlayController->mainOverlayView : nullptr;
-}
-
-engine::ui::Label* GameManager::CurrencyLabel(const MainOverlayView* view) {
-    return view ? view->Currency() : nullptr;
-}
+// The hub's start-up, which knows every controller, is in game/hub/GameManagerStartUp.cpp.
 
 // --- Shared progress -------------------------------------------------------------------------
 
@@ -54,96 +35,9 @@ void GameManager::SetCurrentLevel(engine::KeyValueStore& store, int value) {
     (SeasonEvent(store) == 1 ? SaveKeys::CurSeasonLvl : SaveKeys::CurLvl).Write(store, value);
 }
 
-// --- Start-up --------------------------------------------------------------------------------
+// --- Start-up trace and frame ---------------------------------------------------------------
 
 void GameManager::Step(const char* name) { GetEngine().Trace("startup", {{"step", name}}); }
-
-void GameManager::Awake() {
-    engine::Engine& eng = GetEngine();
-    engine::KeyValueStore* store = eng.Find<engine::KeyValueStore>();
-
-    logListener = engine::Log::AddListener(
-        [this](engine::LogKind kind, const std::string& text) { OnLog(kind, text); });
-    Step("log console");
-
-    if (copyLogsBtn) {
-        copyLogsBtn->onClick.AddListener([this] { CopyLogs(); });
-        Step("copy button");
-    }
-
-    if (store) {
-        SetSeasonEvent(*store, 0);
-        Step("SeasonEvent = 0");
-    } else {
-        engine::Log::Error("GameManager: the engine has no key-value store; progress and the "
-                           "wallet are not loaded");
-    }
-
-    Instance = this;
-    Step("Instance");
-
-    GameEvents::Init(&eng);
-    Step("GameEvents.Init");
-
-    if (drawViewController) {
-        drawViewController->Init();
-        Step("DrawViewController.Init");
-    }
-
-    if (completeToastController) {
-        completeToastController->Init();
-        Step("CompleteToastController.Init");
-    }
-
-    if (store) {
-        wallet.Init(*store);
-        Step("Wallet.Init");
-    }
-
-    // TODO: TattooGunSkinController.Init() and StoreUpgradeController.LoadProgress() come
-    // here, in that order, before the returning customers, once gun skins and store upgrades
-    // are written.
-
-    // Without a data folder there is nowhere to keep drawings.
-    if (eng.Find<engine::DataFolder>()) {
-        returningCustomers->Init(eng);
-        Step("ReturningCustomers.Init");
-    }
-
-    if (charactersConfig) {
-        charactersConfig->Init();
-        Step("CharactersConfig.Init");
-    }
-
-    // TODO: WarningPanel.Init() comes here, before the ad service, with the consent screens.
-    if (adService) {
-        adService->Init();
-        Step("SDKInitializer.Init");
-    }
-    // TODO: DayCompletedViewController.Init(), GiftBoxViewController.Init(),
-    // SpecialOfferViewController.Init() and VIPViewController.Init() come here, in that
-    // order, as the day end and the offers are written.
-
-    GameEvents::Receive<GameEvents::CheckInterstitial>().Subscribe(
-        [this](const GameEvents::CheckInterstitial&) { CheckInterstitial(); });
-    GameEvents::Receive<GameEvents::RewardedVideoWatched>().Subscribe(
-        [this](const GameEvents::RewardedVideoWatched& m) { OnRewardedVideoWatched(m); });
-    GameEvents::Receive<GameEvents::BackFromDrwaing>().Subscribe(
-        [this](const GameEvents::BackFromDrwaing&) { ++levelsFinished; });
-    Step("hub subscriptions");
-
-    currentTime = 0;
-    totalInterstitialWaitTime = static_cast<float>(interstitial_delay);
-    Step("interstitial timer");
-
-    if (sdkInitializer) {
-        rewardHandle = sdkInitializer->AddRewardDone(
-            [this](const std::string& unit, const std::string& label, int amount) {
-                OnRewardGranted(unit, label, amount);
-            });
-        Step("OnRewardDone");
-    }
-}
 
 void GameManager::Update() {
     currentTime += GetEngine().time().deltaTime;
