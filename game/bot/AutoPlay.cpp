@@ -61,12 +61,9 @@ bool AutoPlay::ResultsShowing() const {
 bool AutoPlay::PressOnResults() {
     engine::Scene* scene = eng.scenes().current();
     CompleteToastView* view = scene ? scene->FindFirst<CompleteToastView>() : nullptr;
-    if (!ResultsShowing() || leavingResults) return false;
+    if (!ResultsShowing()) return false;
     if (Press(view->continueBtn)) return true;
     if (Press(view->playBtn)) {
-        // Play ends the level once: the screen may stay up while the floor moves on, and a
-        // second press would bank the same level again; the next drawing clears this.
-        leavingResults = true;
         ++played;
         engine::Log::Info("autoplay: level " + std::to_string(played) + " played");
         return true;
@@ -96,7 +93,6 @@ engine::ScriptRunner::Status AutoPlay::Poll() {
     if (screen && screen->drawView && screen->drawView->bg &&
         screen->drawView->bg->activeInHierarchy()) {
         drawing = std::make_unique<AutoDraw>(eng, skill);
-        leavingResults = false;
         return Status::Continue();
     }
     if (++sinceAttempt >= retryGap) {

@@ -48,8 +48,6 @@ private:
     int idleFrames = 0;
     int sinceAttempt = 0;
     int adFrames = 0;
-    // Play was pressed; no new drawing has begun since.
-    bool leavingResults = false;
     std::unique_ptr<AutoDraw> drawing;
 };
 

@@ -151,6 +151,11 @@ void CompleteToastController::Init() {
         guard([this](const GameEvents::TattooCompleted&) { OnTattooCompleted(); }));
     GameEvents::Receive<GameEvents::AdsReady>().Subscribe(
         guard([this](const GameEvents::AdsReady&) { OnAdsReady(); }));
+    // Going home and drawing the tattoo again both leave the result behind.
+    GameEvents::Receive<GameEvents::BackToHome>().Subscribe(
+        guard([this](const GameEvents::BackToHome&) { CloseView(); }));
+    GameEvents::Receive<GameEvents::RestartLevel>().Subscribe(
+        guard([this](const GameEvents::RestartLevel&) { CloseView(); }));
 
     if (CompleteToastView* view = completeToastView) {
         auto wire = [](engine::ui::Button* button, std::function<void()> action) {
@@ -178,10 +183,22 @@ void CompleteToastController::TattooScore(const GameEvents::TattooScore& evnt) {
     // Infinity (something counted, nothing to divide by) is no more a score than 0 / 0.
     float fraction = std::isfinite(evnt.score) ? evnt.score / 100 : std::nanf("");
     playPressed = false;
+    scoreArrived = true;
     StartRoutine(Evaluate(fraction));
 }
 
-void CompleteToastController::OnTattooCompleted() { StartRoutine(ShowView()); }
+void CompleteToastController::OnTattooCompleted() {
+    scoreArrived = false;
+    StartRoutine(ShowView());
+}
+
+void CompleteToastController::CloseView() {
+    if (completeToastView) completeToastView->Hide();
+}
+
+bool CompleteToastController::Open() const {
+    return completeToastView && completeToastView->IsOpen();
+}
 
 void CompleteToastController::OnAdsReady() {
     if (!completeToastView || !completeToastView->blueBgHolder) return;
@@ -245,7 +262,9 @@ engine::Routine CompleteToastController::ShowView() {
                                        "Evaluating..."};
     while (true) {
         int p = completitionChecker ? completitionChecker->PixelCount() : fullPixelCount;
-        if (p >= fullPixelCount) {
+        // A check that was refused (no reference, or one of another size) visits no pixel,
+        // yet reports its score all the same: the evaluating phase is over then too.
+        if (p >= fullPixelCount || scoreArrived) {
             if (view->refImg) view->refImg->SetFillAmount(1);
             if (view->drawImg) view->drawImg->SetFillAmount(1);
             co_return;
@@ -405,7 +424,7 @@ engine::Routine CompleteToastController::StarsAnimation(float fraction, bool upd
     reward = Reward(fraction, base, firstLevel);
     if (updateText) {
         if (view->adBonusText)
-            co_await CountTo(0, 2 * CashBonus(reward), view->adBonusText, 0);
+            co_await CountTo(0, WithCashBonus(reward), view->adBonusText, 0);
         co_await CountTo(0, reward, view->rewardText, 0);
     }
 }
@@ -436,7 +455,7 @@ engine::Routine CompleteToastController::EvaluateDone(float fraction, bool bonus
     SetShown(view->nextUnlockHolder, false);
     SetShown(view->adBonusBtn, true);
     SetShown(view->claimAdVFX, true);
-    StartRoutine(CountTo(0, 2 * CashBonus(reward), view->adBonusText, 0));
+    StartRoutine(CountTo(0, WithCashBonus(reward), view->adBonusText, 0));
     SetShown(view->rewardsWindow, true);
     if (reward <= 0) {
         if (view->rewardText) view->rewardText->text = "0";
@@ -466,7 +485,9 @@ engine::Routine CompleteToastController::DepleteBonusStarsSlider() {
     slider->SetValue(static_cast<float>(total));
 }
 
-void CompleteToastController::OnContinue() { StartRoutine(EvaluateDone(stars, false)); }
+void CompleteToastController::OnContinue() {
+    if (Open()) StartRoutine(EvaluateDone(stars, false));
+}
 
 // --- Offers ------------------------------------------------------------------------------
 
@@ -500,8 +521,12 @@ bool CompleteToastController::StartRewarded(const char* placement, bool forStars
     return true;
 }
 
-void CompleteToastController::OnStarBonus() { StartRewarded("Star bonus", true); }
-void CompleteToastController::OnCashBonus() { StartRewarded("Cash bonus", false); }
+void CompleteToastController::OnStarBonus() {
+    if (Open()) StartRewarded("Star bonus", true);
+}
+void CompleteToastController::OnCashBonus() {
+    if (Open()) StartRewarded("Cash bonus", false);
+}
 
 void CompleteToastController::RemoveSubscriptions() {
     SDKInitializer::OnRewardDone.Remove(this);
@@ -527,7 +552,7 @@ void CompleteToastController::OnRewardDoneCash(const std::string&, const engine:
     if (CompleteToastView* view = completeToastView) {
         SetShown(view->adBonusBtn, false);
         SetShown(view->claimAdVFX, false);
-        StartRoutine(CountTo(reward, 2 * bonus, view->rewardText, 0));
+        StartRoutine(CountTo(reward, WithCashBonus(reward), view->rewardText, 0));
     }
     GameEvents::Publish(GameEvents::AddToWallet{bonus, 0});
     if (GameManager::Instance && GameManager::Instance->audioManager)
@@ -544,7 +569,7 @@ void CompleteToastController::OnRewardFailed(const std::string&, int) {
 
 void CompleteToastController::OnPlay() {
     // One level banks once: a second press while the screen closes must not pay again.
-    if (playPressed) return;
+    if (playPressed || !Open()) return;
     playPressed = true;
     GameManager* hub = GameManager::Instance;
     if (auto* store = Store()) {
@@ -595,6 +620,8 @@ void CompleteToastController::OnPlay() {
 }
 
 void CompleteToastController::OnRestart() {
+    // A result already left (by Play or an earlier Restart) has no tattoo to draw again.
+    if (!Open()) return;
     GameEvents::Publish(GameEvents::CheckInterstitial{});
     GameEvents::Publish(GameEvents::RestartLevel{});
     int level = tattooIndex - 1;

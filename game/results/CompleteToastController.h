@@ -3,7 +3,8 @@
 // reference and the drawing wipe in side by side while the final check runs), turns the
 // TattooScore into a rating, stars, the progress toward the next book page and the pay, offers
 // the Star bonus (3 stars) and the Cash bonus (the pay again, at least 50) for a rewarded video,
-// and banks everything on Play.
+// and banks everything on Play. Play and Restart close the screen (through BackToHome and
+// RestartLevel, whoever sends them); from then on nothing on it takes a press.
 //
 // Sections of the .cpp: scoring rules, start-up and messages, opening, evaluating, closing,
 // offers, Play and Restart, counting.
@@ -80,8 +81,11 @@ public:
     // base x max(stars, 0), truncated, plus firstLevelBonus on the very first level; 0 for a
     // non-number, and never more than an int holds.
     static int Reward(float stars, int base, bool firstLevel);
-    // What the Cash bonus pays on top: max(reward, minCashBonus). Its label shows twice that.
+    // What the Cash bonus pays on top: max(reward, minCashBonus).
     static int CashBonus(int reward) { return reward > minCashBonus ? reward : minCashBonus; }
+    // The pay with the Cash bonus taken, as its button and the pay label show it: the bonus
+    // now and the reward on Play, so 80 for a reward of 30.
+    static int64_t WithCashBonus(int reward) { return int64_t{reward} + CashBonus(reward); }
     // The next page of the book for a star total: the first page whose requirement is above
     // totalTemp, the requirement of the page before it (prev) and its own (next), and whether
     // going from total to totalTemp has just reached prev. When every page is reached, the
@@ -127,7 +131,12 @@ public:
 private:
     // Set by the first press of Play for this level.
     bool playPressed = false;
+    // The final check of the open result has reported, whatever its pixel count says.
+    bool scoreArrived = false;
     void OnTattooCompleted();
+    void CloseView();
+    // The screen is up and not closing: only then do its buttons act.
+    bool Open() const;
     void OnAdsReady();
     void OnStarBonus();
     void OnCashBonus();

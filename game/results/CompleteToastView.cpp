@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -51,7 +52,26 @@ void CompleteToastView::UpdateData(std::shared_ptr<engine::Sprite> tattoo) {
 }
 
 void CompleteToastView::Show() {
+    // Switching bg off and on stops the outro's pending switch-off, which runs on bg.
+    if (closing && bg && bg->activeSelf()) bg->SetActive(false);
+    closing = false;
+    if (canvasGroup) {
+        canvasGroup->interactable = true;
+        canvasGroup->alpha = 1;
+    }
     if (viewTransitionEvents) viewTransitionEvents->PlayIntro();
     SetShown(bg, true);
     SetShown(bg1, true);
 }
+
+void CompleteToastView::Hide() {
+    if (!IsOpen()) return;
+    closing = true;
+    if (canvasGroup) canvasGroup->interactable = false;
+    if (viewTransitionEvents)
+        viewTransitionEvents->PlayOutro();
+    else
+        SetShown(bg, false);
+}
+
+bool CompleteToastView::IsOpen() const { return bg && bg->activeInHierarchy() && !closing; }

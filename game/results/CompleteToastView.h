@@ -13,6 +13,7 @@ class GameObject;
 struct Sprite;
 namespace ui {
 class Button;
+class CanvasGroup;
 class Image;
 class Label;
 class RectTransform;
@@ -39,6 +40,9 @@ public:
     engine::GameObject* bg = nullptr;
     VantorLibrary::ViewTransitionEvents* viewTransitionEvents = nullptr;
     engine::GameObject* bg1 = nullptr;
+    // The group over the whole screen: Hide locks every control under it at once, and the
+    // scene's outro may fade it out.
+    engine::ui::CanvasGroup* canvasGroup = nullptr;
     // The reference and the drawing side by side; their fill shows the evaluating progress.
     engine::ui::Image* refImg = nullptr;
     engine::ui::Image* drawImg = nullptr;
@@ -87,10 +91,20 @@ public:
     // puts the window back to its closed size.
     void ResetData();
     void UpdateData(std::shared_ptr<engine::Sprite> tattoo);
-    // Plays the intro, then opens bg and bg1.
+    // Plays the intro, then opens bg and bg1, unlocked. A switch-off still pending from the
+    // last Hide is cancelled, so it cannot close the screen just opened.
     void Show();
+    // Closes the screen: locks its controls at once, so nothing on it can be pressed while it
+    // goes, then plays the outro, which switches bg off once the outro had its time (at once
+    // when the scene gives no transitions). Nothing happens when the screen is not open.
+    void Hide();
+    // Open, and not on its way out.
+    bool IsOpen() const;
 
     static constexpr float closedWindowY = 158;
     static constexpr float closedWindowWidth = 1123.7f;
     static constexpr float closedWindowHeight = 974;
+
+private:
+    bool closing = false;
 };

@@ -36,12 +36,14 @@ engine::Routine CompletitionChecker::RunCheck(
     // caller sees a score arrive sooner than it would for a real check.
     constexpr int checkFrames = game::TattooReference::blockSize / 2 + 1;
     game::CompletitionCheck check;
-    if (reference)
+    // Without a reference the check is never begun, and a check not begun has nothing to scan.
+    const bool begun =
+        reference &&
         check.Begin(reference, game::PixelView{drawWidth, drawHeight, drawing->data()}, checkAll);
     *progress = check.PixelCount();
     for (int frame = 1; frame < checkFrames; ++frame) {
         co_await engine::NextFrame{};
-        check.Step();
+        if (begun) check.Step();
         *progress = check.PixelCount();
     }
     float score = reference ? check.Score() : std::nanf("");

@@ -10,7 +10,9 @@
 //
 // Enabling the component starts the cycle afresh. The check runs on this component, so a
 // disable drops it unreported; the fresh cycle therefore stops waiting for that score, and
-// live reactions resume.
+// live reactions resume. The scene puts the component on the drawing screen: reactions stop
+// when the drawing screen closes, a check in flight included, so no emoji comes late onto the
+// results screen or into the next level, and start again with the next drawing.
 //
 // The capture (SetTarget) samples the drawing's picture into a square of ImageSize pixels at
 // 4 bits a channel. Our engine renders no offscreen targets, so there is no capture camera: the

@@ -85,7 +85,8 @@ struct GameSceneParts {
 
     // --- Results screen ---
     // "Canvas/CompleteToast", hidden until a drawing is accepted; the scene's judge
-    // "CompletitionChecker" and the live reaction "ScreenCapture" are root objects.
+    // "CompletitionChecker" is a root object, the live reaction "ScreenCapture" lives on the
+    // drawing screen.
     CompleteToastView* completeToastView = nullptr;
     CompleteToastController* completeToastController = nullptr;
     CompletitionChecker* completitionChecker = nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Tween.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -18,11 +19,13 @@
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/base/GameManager.h"
+#include "game/drawing/DrawView.h"
 #include "game/drawing/Drawable.h"
 #include "game/library/ViewTransitionEvents.h"
 #include "game/results/CompleteToastController.h"
@@ -319,7 +322,23 @@ void BuildResultsScreen(GameSceneParts& parts) {
     GameObject& bg = b.Stretch(*parts.canvas, "CompleteToast");
     auto& view = bg.AddComponent<CompleteToastView>();
     view.bg = &bg;
-    view.viewTransitionEvents = &bg.AddComponent<VantorLibrary::ViewTransitionEvents>();
+    view.canvasGroup = &bg.AddComponent<ui::CanvasGroup>();
+    auto& transitions = bg.AddComponent<VantorLibrary::ViewTransitionEvents>();
+    view.viewTransitionEvents = &transitions;
+    // The screen fades in, and fades out within the outro's delay, so it is gone from sight
+    // before it switches off. A fade still running from a close is dropped by the next open.
+    ui::CanvasGroup* group = view.canvasGroup;
+    transitions.intro.push_back([&bg, group] {
+        for (engine::Tween* tween : bg.GetComponents<engine::Tween>()) tween->Kill();
+        group->alpha = 0;
+        engine::Tween::Value(bg, 0, 1, 0.2f, [group](float a) { group->alpha = a; });
+    });
+    transitions.outro.push_back([&bg, group] {
+        for (engine::Tween* tween : bg.GetComponents<engine::Tween>()) tween->Kill();
+        engine::Tween::To(
+            bg, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0,
+            0.4f);
+    });
 
     GameObject& tintHolder = b.Stretch(bg, "BlueBgHolder");
     view.blueBgHolder = &tintHolder;
@@ -368,7 +387,11 @@ void BuildResultsScreen(GameSceneParts& parts) {
     checker.percentage = &percentage;
     controller.completitionChecker = &checker;
 
-    scene.CreateObject("ScreenCapture").AddComponent<ScreenCapture>();
+    // The live reaction belongs to the drawing: it sits on the drawing screen, so it starts
+    // afresh each time a drawing opens and stops, its check in flight included, when the
+    // drawing screen closes.
+    GameObject* drawing = parts.drawView ? parts.drawView->bg : nullptr;
+    scene.CreateObject("ScreenCapture", drawing).AddComponent<ScreenCapture>();
 
     bg.SetActive(false);
     parts.completeToastView = &view;

@@ -14,16 +14,25 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/gfx/Texture.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/content/ContentCatalogue.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
+#include "game/content/DynamicSprite.h"
+#include "game/drawing/DrawView.h"
 #include "game/drawing/Drawable.h"
 #include "game/results/CompleteToastController.h"
 #include "game/results/CompleteToastView.h"
@@ -241,23 +250,126 @@ TEST(ResultsScreen, RestartBanksNothing) {
     EXPECT_EQ(GameManager::CurrentLevel(game.store()), game.controller().tattooIndex - 1);
 }
 
-TEST(ResultsScreen, TheCashBonusOfAThirtyRewardPaysFiftyAtOnceAndThirtyOnPlay) {
+struct CashCase {
+    float percent;
+    const char* reward;
+    int64_t bonus;
+    // What the button promises and the pay shows after the video: what is really paid.
+    const char* withBonus;
+};
+
+TEST(ResultsScreen, TheCashBonusShowsWhatItPaysNowAndOnPlay) {
+    // A reward of 30 is paid 50 at once and 30 on Play; from 50 up the bonus doubles the pay.
+    for (CashCase c : {CashCase{12, "30", 50, "80"}, CashCase{87, "217", 217, "434"}}) {
+        SCOPED_TRACE(c.percent);
+        GameScene game([](engine::KeyValueStore& s) { s.SetInt("LvlDone", 4); });
+        game.Select();
+        const int64_t cash = game.Cash();
+        game.OpenWithScore(c.percent);
+        game.Click(game.view().continueBtn);
+        game.Frames(3 * 60);
+        EXPECT_EQ(game.view().adBonusText->text, c.withBonus);
+        EXPECT_EQ(game.view().rewardText->text, c.reward);
+        const int64_t reward = std::stoll(c.reward);
+
+        game.controller().OnRewardDoneCash("rv-unit", engine::AdReward{});
+        EXPECT_FALSE(game.view().adBonusBtn->gameObject().activeSelf());
+        EXPECT_EQ(game.Cash(), cash + c.bonus);
+        game.Frames(60);
+        EXPECT_EQ(game.view().rewardText->text, c.withBonus);
+        game.Click(game.view().playBtn);
+        EXPECT_EQ(std::to_string(game.Cash() - cash), c.withBonus);
+        EXPECT_EQ(game.Cash(), cash + c.bonus + reward);
+    }
+}
+
+TEST(ResultsScreen, PlayAndRestartCloseTheScreenAndLockItWhileItGoes) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "Restart" : "Play");
+        GameScene game([](engine::KeyValueStore& s) { s.SetInt("LvlDone", 4); });
+        game.Select();
+        game.OpenWithScore(70);
+        game.Click(game.view().continueBtn);
+        game.Frames(3 * 60);
+        game.Click(restart ? game.view().restartBtn : game.view().playBtn);
+        // Still on screen for its outro, but nothing on it takes a press, not even a press
+        // that reaches a button's handlers directly.
+        ASSERT_TRUE(game.view().bg->activeInHierarchy());
+        size_t from = game.trace.size();
+        for (engine::ui::Button* button :
+             {game.view().playBtn, game.view().restartBtn, game.view().adBonusBtn}) {
+            EXPECT_FALSE(button->IsInteractable()) << button->gameObject().Path();
+            button->onClick.Invoke();
+        }
+        EXPECT_EQ(game.Messages(from), std::vector<std::string>{});
+        EXPECT_EQ(game.store().GetInt("LvlDone", -1), restart ? 4 : 5);
+        game.Frames(40);
+        EXPECT_FALSE(game.view().bg->activeInHierarchy());
+    }
+}
+
+TEST(ResultsScreen, AResultOpenedWhileTheLastOneClosesStaysOpen) {
     GameScene game([](engine::KeyValueStore& s) { s.SetInt("LvlDone", 4); });
     game.Select();
-    const int64_t cash = game.Cash();
-    game.OpenWithScore(12);
+    game.OpenWithScore(70);
     game.Click(game.view().continueBtn);
     game.Frames(3 * 60);
-    EXPECT_EQ(game.view().adBonusText->text, "100");
-    EXPECT_EQ(game.view().rewardText->text, "30");
-
-    game.controller().OnRewardDoneCash("rv-unit", engine::AdReward{});
-    EXPECT_FALSE(game.view().adBonusBtn->gameObject().activeSelf());
-    EXPECT_EQ(game.Cash(), cash + 50);
-    game.Frames(60);
-    EXPECT_EQ(game.view().rewardText->text, "100");
+    game.Click(game.view().restartBtn);
+    game.Frames(10);
+    // The tattoo drawn again and accepted before the first result had gone.
+    game.OpenWithScore(95);
+    EXPECT_TRUE(game.view().bg->activeInHierarchy());
+    EXPECT_TRUE(game.view().continueBtn->IsInteractable());
+    game.Click(game.view().continueBtn);
+    game.Frames(3 * 60);
     game.Click(game.view().playBtn);
-    EXPECT_EQ(game.Cash(), cash + 80);
+    EXPECT_EQ(game.store().GetInt("LvlDone", -1), 5);
+}
+
+// The reference of the tattoo cannot be loaded, or the drawing is another size than it.
+enum class Refusal { MissingReference, OtherSize };
+
+TEST(ResultsScreen, ARefusedFinalCheckStillReachesTheRatingWithOneLogLine) {
+    for (Refusal refusal : {Refusal::MissingReference, Refusal::OtherSize}) {
+        SCOPED_TRACE(refusal == Refusal::MissingReference ? "missing reference" : "other size");
+        GameScene game([](engine::KeyValueStore& s) { s.SetInt("LvlDone", 4); });
+        game.Select();
+        CompletitionChecker& checker = game.checker();
+        if (refusal == Refusal::MissingReference) {
+            checker.data.tattoo = DynamicSprite(
+                "Tattoos/no_such_tattoo", &game.engine.Get<engine::Resources>());
+        } else {
+            engine::GameObject& holder =
+                game.engine.scenes().current()->CreateObject("SmallDrawing");
+            auto& renderer = holder.AddComponent<engine::SpriteRenderer>();
+            renderer.sprite = std::make_shared<engine::Sprite>(
+                engine::Sprite::FromTexture(std::make_shared<engine::Texture>(256, 256)));
+            checker.drawingCanvas = &renderer;
+        }
+        std::vector<std::string> problems;
+        int listener = engine::Log::AddListener([&](engine::LogKind kind, const std::string& t) {
+            if (kind != engine::LogKind::Log) problems.push_back(t);
+        });
+        GameEvents::Publish(GameEvents::TattooCompleted{});
+        game.Frames(12 * 60);
+        engine::Log::RemoveListener(listener);
+
+        EXPECT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+        // Not a number, which the trace writes as null.
+        const nlohmann::json& score = game.Last("TattooScore")->at("fields").at("score");
+        EXPECT_TRUE(score.is_null() || std::isnan(score.get<float>())) << score.dump();
+        // The evaluating phase is over: the pictures show whole and the rating is up.
+        EXPECT_FALSE(game.view().evaluatingText->gameObject().activeInHierarchy());
+        EXPECT_EQ(game.view().refImg->fillAmount(), 1.0f);
+        EXPECT_EQ(game.view().drawImg->fillAmount(), 1.0f);
+        EXPECT_TRUE(game.view().text1Star->gameObject().activeInHierarchy());
+        EXPECT_FALSE(game.view().star1.starParticle->activeInHierarchy());
+        game.Click(game.view().continueBtn);
+        game.Frames(3 * 60);
+        EXPECT_EQ(game.view().rewardText->text, "0");
+        game.Click(game.view().playBtn);
+        EXPECT_EQ(game.store().GetInt("LvlDone", -1), 5);
+    }
 }
 
 TEST(ResultsScreen, TheStarBonusAddsThreeStarsBankedOnPlay) {
@@ -319,6 +431,11 @@ TEST(ScreenCapture, ReactionsResumeWhenTheComponentIsEnabledAgain) {
     GameScene game;
     auto* capture = game.engine.scenes().current()->FindFirst<ScreenCapture>();
     ASSERT_NE(capture, nullptr);
+    // The reaction lives on the drawing screen, which a level opens.
+    auto* drawing = game.engine.scenes().current()->FindFirst<DrawView>();
+    ASSERT_NE(drawing, nullptr);
+    drawing->bg->SetActive(true);
+    ASSERT_TRUE(capture->gameObject().activeInHierarchy());
     // A check is under way when the reaction is switched off: it never reports.
     capture->waitingForScore = true;
     capture->gameObject().SetActive(false);
