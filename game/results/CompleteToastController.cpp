@@ -423,8 +423,7 @@ engine::Routine CompleteToastController::StarsAnimation(float fraction, bool upd
     const bool firstLevel = store && SaveKeys::LvlDone.Read(*store) == 0;
     reward = Reward(fraction, base, firstLevel);
     if (updateText) {
-        if (view->adBonusText)
-            co_await CountTo(0, WithCashBonus(reward), view->adBonusText, 0);
+        if (view->adBonusText) co_await CountTo(0, WithCashBonus(reward), view->adBonusText, 0);
         co_await CountTo(0, reward, view->rewardText, 0);
     }
 }

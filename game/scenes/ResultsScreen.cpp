@@ -336,8 +336,7 @@ void BuildResultsScreen(GameSceneParts& parts) {
     transitions.outro.push_back([&bg, group] {
         for (engine::Tween* tween : bg.GetComponents<engine::Tween>()) tween->Kill();
         engine::Tween::To(
-            bg, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0,
-            0.4f);
+            bg, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0, 0.4f);
     });
 
     GameObject& tintHolder = b.Stretch(bg, "BlueBgHolder");

@@ -117,8 +117,7 @@ TEST(LeavingResults, OverFourLevelsTheResultIsGoneOnceTheNextCustomerSitsAndNoEm
     // The frames of the level's milestones, in trace order.
     std::vector<int> seated, selected, completed, emojis, checks;
     for (const json& e : run.events) {
-        if (e["type"] == "script" &&
-            e["command"] == "expect active Canvas/CompleteToast no")
+        if (e["type"] == "script" && e["command"] == "expect active Canvas/CompleteToast no")
             checks.push_back(Frame(e));
         if (e["type"] != "message") continue;
         if (e["name"] == "CharacterSelected") seated.push_back(Frame(e));

@@ -14,8 +14,9 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Sprite.h"
@@ -336,8 +337,8 @@ TEST(ResultsScreen, ARefusedFinalCheckStillReachesTheRatingWithOneLogLine) {
         game.Select();
         CompletitionChecker& checker = game.checker();
         if (refusal == Refusal::MissingReference) {
-            checker.data.tattoo = DynamicSprite(
-                "Tattoos/no_such_tattoo", &game.engine.Get<engine::Resources>());
+            checker.data.tattoo =
+                DynamicSprite("Tattoos/no_such_tattoo", &game.engine.Get<engine::Resources>());
         } else {
             engine::GameObject& holder =
                 game.engine.scenes().current()->CreateObject("SmallDrawing");
