@@ -118,6 +118,11 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            // Uncovered, restored or resized, or its textures lost: the next frame is drawn
+            // whole even if nothing in the game changed.
+            if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+                event.type == SDL_RENDER_DEVICE_RESET)
+                window->Invalidate();
             // A resize, or a move to a screen of another density, may change the game's size.
             if (event.type == SDL_WINDOWEVENT &&
                 (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -47,8 +47,9 @@ bool OffscreenRenderer::Render(const engine::Scene* current, int w, int h,
         std::string error;
         if (!Make(w, h, error)) return false;
     }
-    scene->Draw(current, {static_cast<float>(w), static_cast<float>(h)}, overlays);
-    SDL_RenderPresent(renderer.get());
+    // The surface keeps its pixels, so an unchanged frame is left as it is.
+    if (scene->Draw(current, {static_cast<float>(w), static_cast<float>(h)}, overlays))
+        SDL_RenderPresent(renderer.get());
     return true;
 }
 

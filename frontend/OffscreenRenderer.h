@@ -26,9 +26,14 @@ public:
 
     // Draws the scene (null: a black screen) and what the ad stand-ins show over it at
     // width × height pixels; the surface follows the size, starting its texture copies over
-    // when it changes.
+    // when it changes. The surface keeps its pixels: only what changed since the last
+    // Render is drawn again.
     bool Render(const engine::Scene* scene, int width, int height,
                 const AdServices& overlays = {});
+    // The next Render draws the whole frame, changed or not.
+    void Invalidate() {
+        if (scene) scene->Invalidate();
+    }
     // What the last Render drew, row 0 at the bottom as the engine keeps it.
     engine::Texture Capture() const;
 

@@ -51,24 +51,67 @@ SceneRenderer::SceneRenderer(SDL_Renderer* target, bool takesChangedRegions,
         blitter.emplace(directTarget);
 }
 
-void SceneRenderer::Draw(const engine::Scene* scene, Vec2 screenSize,
+namespace {
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    if (Empty(a) || Empty(b)) return false;
+    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+// Whole pixels holding the points, with a pixel's margin for the rasteriser's rounding.
+SDL_Rect Around(float x0, float y0, float x1, float y1) {
+    int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+    return {l, t, r - l, b - t};
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+void SceneRenderer::Frame::Clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+bool SceneRenderer::Draw(const engine::Scene* scene, Vec2 screenSize,
                          const AdServices& overlays) {
+    if (!Record(scene, screenSize, overlays)) return false;
+    Replay();
+    return true;
+}
+
+bool SceneRenderer::Record(const engine::Scene* scene, Vec2 screenSize,
+                           const AdServices& overlays) {
+    frame.Clear();
+    frame.size = screenSize;
     screenHeight = screenSize.y;
     currentClip.reset();
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    cache.BeginFrame();
     const engine::Camera* camera = scene ? engine::Camera::Main(*scene) : nullptr;
     SDL_Color background = ToSdlColor(camera ? camera->backgroundColor : engine::Color::Black());
-    if (blitter) {
-        blitter->SetClip(std::nullopt);
-        blitter->Fill({0, 0, screenSize.x, screenSize.y},
-                      {background.r, background.g, background.b, 255});
-    } else {
-        SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
-        SDL_RenderFillRect(renderer, nullptr);
-    }
-    // Untextured shapes blend by the renderer's draw mode.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    Command clear;
+    clear.to = {0, 0, screenSize.x, screenSize.y};
+    clear.color = {background.r, background.g, background.b, 255};
+    Push(clear);
     if (scene) {
         if (camera) DrawWorld(*scene, *camera);
         DrawUi(*scene);
@@ -77,6 +120,236 @@ void SceneRenderer::Draw(const engine::Scene* scene, Vec2 screenSize,
     DrawAdOverlays(*this, overlays, screenSize);
     cache.Sweep();
     painter.EndFrame();
+    recorded = true;
+    if (invalid || !blitter) {
+        // A target that does not keep its pixels is drawn whole whenever anything changed.
+        std::vector<SDL_Rect> areas;
+        bool changed = invalid || Damage(areas);
+        damage.clear();
+        if (changed)
+            damage.push_back({0, 0, static_cast<int>(std::ceil(screenSize.x)),
+                              static_cast<int>(std::ceil(screenSize.y))});
+    } else {
+        Damage(damage);
+    }
+    if (damage.empty()) {
+        // Nothing to draw: the frame is the last one, whose pictures' stamps it keeps.
+        std::swap(last, frame);
+        recorded = false;
+    }
+    return !damage.empty();
+}
+
+void SceneRenderer::Replay() {
+    if (!recorded) return;
+    drawn = 0;
+    SDL_Rect screen{0, 0, static_cast<int>(std::ceil(frame.size.x)),
+                    static_cast<int>(std::ceil(frame.size.y))};
+    size_t n = frame.commands.size();
+    std::vector<char> skip(n);
+    std::vector<SDL_Rect> covers;
+    for (const SDL_Rect& area : damage) {
+        // Back to front: what a later opaque rectangle covers whole is not drawn at all.
+        covers.clear();
+        for (size_t k = n; k-- > 0;) {
+            const Command& c = frame.commands[k];
+            SDL_Rect reach;
+            skip[k] = !Intersect(c.bounds, area, reach);
+            for (size_t j = 0; !skip[k] && j < covers.size(); ++j)
+                skip[k] = Contains(covers[j], reach);
+            SDL_Rect covered;
+            if (!skip[k] && Intersect(c.covers, area, covered)) covers.push_back(covered);
+        }
+        bool whole = SameRect(area, screen);
+        for (size_t k = 0; k < n; ++k) {
+            if (skip[k]) continue;
+            Execute(frame.commands[k], whole ? nullptr : &area);
+            SDL_Rect reach;
+            if (Intersect(frame.commands[k].bounds, area, reach))
+                drawn += static_cast<uint64_t>(reach.w) * static_cast<uint64_t>(reach.h);
+        }
+    }
+    ApplyClip(std::nullopt);
+    std::swap(last, frame);
+    invalid = false;
+    recorded = false;
+}
+
+bool SceneRenderer::SameDrawing(const Frame& a, const Command& x, const Frame& b,
+                                const Command& y) {
+    if (x.kind != y.kind || x.texture != y.texture || !SameColor(x.color, y.color) ||
+        x.clipped != y.clipped || (x.clipped && !SameRect(x.clip, y.clip)))
+        return false;
+    if (x.kind != Command::Kind::Triangles)
+        return x.to.x == y.to.x && x.to.y == y.to.y && x.to.w == y.to.w && x.to.h == y.to.h &&
+               SameRect(x.from, y.from) && x.flipX == y.flipX && x.flipY == y.flipY;
+    if (x.vertexCount != y.vertexCount || x.indexCount != y.indexCount) return false;
+    for (uint32_t i = 0; i < x.vertexCount; ++i) {
+        const SDL_Vertex& p = a.vertices[x.firstVertex + i];
+        const SDL_Vertex& q = b.vertices[y.firstVertex + i];
+        if (p.position.x != q.position.x || p.position.y != q.position.y ||
+            p.tex_coord.x != q.tex_coord.x || p.tex_coord.y != q.tex_coord.y ||
+            !SameColor(p.color, q.color))
+            return false;
+    }
+    return std::equal(a.indices.begin() + x.firstIndex,
+                      a.indices.begin() + x.firstIndex + x.indexCount,
+                      b.indices.begin() + y.firstIndex);
+}
+
+bool SceneRenderer::Damage(std::vector<SDL_Rect>& areas) const {
+    areas.clear();
+    SDL_Rect screen{0, 0, static_cast<int>(std::ceil(frame.size.x)),
+                    static_cast<int>(std::ceil(frame.size.y))};
+    if (last.size.x != frame.size.x || last.size.y != frame.size.y || last.commands.empty()) {
+        areas.push_back(screen);
+        return true;
+    }
+    const auto& was = last.commands;
+    const auto& now = frame.commands;
+    auto add = [&](const SDL_Rect& r) {
+        SDL_Rect in;
+        if (Intersect(r, screen, in)) areas.push_back(in);
+    };
+    // The same drawing over pictures whose pixels moved: where the new pixels land.
+    auto repainted = [&](const Command& x, const Command& y) {
+        if (x.stamp == y.stamp) return;
+        if (y.kind == Command::Kind::Copy && !Empty(y.changed) && blitter) {
+            SDL_Rect reach = SoftBlitter::Reach(y.from, y.to, y.flipX, y.flipY, y.changed), in;
+            if (Intersect(reach, y.bounds, in)) add(in);
+            // Pixels the picture no longer shows were inside what changed, and so in reach.
+            return;
+        }
+        add(x.bounds);
+        add(y.bounds);
+    };
+    size_t head = 0, count = std::min(was.size(), now.size());
+    while (head < count && SameDrawing(last, was[head], frame, now[head])) {
+        repainted(was[head], now[head]);
+        ++head;
+    }
+    size_t tail = 0;
+    while (tail < count - head &&
+           SameDrawing(last, was[was.size() - 1 - tail], frame, now[now.size() - 1 - tail])) {
+        repainted(was[was.size() - 1 - tail], now[now.size() - 1 - tail]);
+        ++tail;
+    }
+    for (size_t k = head; k + tail < was.size(); ++k) add(was[k].bounds);
+    for (size_t k = head; k + tail < now.size(); ++k) add(now[k].bounds);
+
+    // Overlapping or touching areas become one, and many become their bounding box, so no
+    // pixel is drawn twice.
+    constexpr size_t MostAreas = 8;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < areas.size() && !merged; ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j)
+                if (Touch(areas[i], areas[j]) || areas.size() > MostAreas) {
+                    SDL_UnionRect(&areas[i], &areas[j], &areas[i]);
+                    areas.erase(areas.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    return !areas.empty();
+}
+
+void SceneRenderer::Push(Command c) {
+    SDL_Rect screen{0, 0, static_cast<int>(std::ceil(frame.size.x)),
+                    static_cast<int>(std::ceil(frame.size.y))};
+    SDL_Rect limit = screen;
+    if (currentClip) {
+        c.clipped = true;
+        c.clip = *currentClip;
+        if (!Intersect(c.clip, screen, limit)) return;
+    }
+    SDL_Rect reach;
+    if (c.kind == Command::Kind::Triangles) {
+        float x0 = frame.vertices[c.firstVertex].position.x, x1 = x0;
+        float y0 = frame.vertices[c.firstVertex].position.y, y1 = y0;
+        for (uint32_t i = 1; i < c.vertexCount; ++i) {
+            const SDL_FPoint& p = frame.vertices[c.firstVertex + i].position;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        reach = Around(x0, y0, x1, y1);
+    } else if (c.kind == Command::Kind::Copy && c.hasContent && blitter) {
+        reach = SoftBlitter::Reach(c.from, c.to, c.flipX, c.flipY, c.content);
+    } else {
+        reach = Around(c.to.x, c.to.y, c.to.x + c.to.w, c.to.y + c.to.h);
+    }
+    if (!Intersect(reach, limit, c.bounds)) return;
+    bool opaque = c.kind == Command::Kind::Fill
+                      ? c.color.a == 255
+                      : c.kind == Command::Kind::Copy && c.color.a == 255 && c.opaqueTexture;
+    c.covers = {0, 0, 0, 0};
+    if (opaque && blitter) Intersect(SoftBlitter::Covered(c.to), limit, c.covers);
+    frame.commands.push_back(c);
+}
+
+void SceneRenderer::ApplyClip(const std::optional<SDL_Rect>& clip) {
+    bool same = clip.has_value() == appliedClip.has_value() &&
+                (!clip || SameRect(*clip, *appliedClip));
+    if (same) return;
+    appliedClip = clip;
+    SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
+    if (blitter) blitter->SetClip(clip);
+}
+
+void SceneRenderer::Execute(const Command& c, const SDL_Rect* area) {
+    std::optional<SDL_Rect> clip;
+    if (c.clipped) clip = c.clip;
+    if (area) {
+        SDL_Rect in;
+        if (!Intersect(clip ? *clip : *area, *area, in)) return;
+        clip = in;
+    }
+    ApplyClip(clip);
+    switch (c.kind) {
+        case Command::Kind::Fill:
+            if (blitter) {
+                // What SDL still holds goes first, so the picture keeps the drawing order.
+                SDL_RenderFlush(renderer);
+                blitter->Fill(c.to, c.color);
+                return;
+            }
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer, &c.to);
+            return;
+        case Command::Kind::Copy: {
+            if (blitter) {
+                SDL_RenderFlush(renderer);
+                if (blitter->Copy(c.texture, c.from, c.to, c.color, c.flipX, c.flipY,
+                                  c.hasContent ? &c.content : nullptr))
+                    return;
+            }
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+            if (flip == 0)
+                SDL_RenderCopyF(renderer, c.texture, &c.from, &c.to);
+            else
+                SDL_RenderCopyExF(renderer, c.texture, &c.from, &c.to, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        case Command::Kind::Triangles:
+            if (c.texture) {
+                // Copies may have left a colour on the texture; triangles take theirs per vertex.
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            }
+            SDL_RenderGeometry(renderer, c.texture, frame.vertices.data() + c.firstVertex,
+                               static_cast<int>(c.vertexCount),
+                               frame.indices.data() + c.firstIndex,
+                               static_cast<int>(c.indexCount));
+            return;
+    }
 }
 
 void SceneRenderer::FillRect(const engine::Rect& r, engine::Color color) {
@@ -86,7 +359,7 @@ void SceneRenderer::FillRect(const engine::Rect& r, engine::Color color) {
 
 void SceneRenderer::FillQuad(const std::array<Vec2, 4>& corners, engine::Color color) {
     Uvs uv{Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
-    Quad(nullptr, corners, uv, ToSdlColor(color));
+    Quad(nullptr, nullptr, 0, corners, uv, ToSdlColor(color));
 }
 
 bool SceneRenderer::DrawText(const std::string& text, int pixelSize, const engine::Rect& box,
@@ -113,7 +386,8 @@ bool SceneRenderer::DrawText(const std::string& text, int pixelSize, const engin
         for (Vec2& p : c) p += shift;
     }
     Uvs uv{Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
-    Quad(picture->texture, c, uv, SDL_Color{255, 255, 255, ToSdlColor(color).a});
+    Quad(picture->texture, nullptr, picture->serial, c, uv,
+         SDL_Color{255, 255, 255, ToSdlColor(color).a});
     return true;
 }
 
@@ -148,7 +422,8 @@ void SceneRenderer::DrawWorld(const engine::Scene& scene, const engine::Camera& 
             continue;
         }
         const engine::SpriteQuad& quad = sprites[item.index];
-        SDL_Texture* texture = cache.Get(quad.texture);
+        const TextureCache::Facts* facts = nullptr;
+        SDL_Texture* texture = cache.Get(quad.texture, &facts);
         if (!texture) continue;
         Corners corners;
         Uvs uvs;
@@ -156,7 +431,7 @@ void SceneRenderer::DrawWorld(const engine::Scene& scene, const engine::Camera& 
             corners[k] = camera.WorldToScreenPoint(quad.corners[k]).XY();
             uvs[k] = SdlUv(quad.uvs[k]);
         }
-        Quad(texture, corners, uvs, ToSdlColor(quad.color));
+        Quad(texture, facts, 0, corners, uvs, ToSdlColor(quad.color));
     }
 }
 
@@ -171,7 +446,8 @@ void SceneRenderer::DrawParticles(const engine::ParticleSystem& effect,
         uvs = {SdlUv(SpriteUv(*effect.sprite, {0, 0})), SdlUv(SpriteUv(*effect.sprite, {1, 0})),
                SdlUv(SpriteUv(*effect.sprite, {1, 1})), SdlUv(SpriteUv(*effect.sprite, {0, 1}))};
     }
-    SDL_Texture* sdlTexture = texture ? cache.Get(texture) : nullptr;
+    const TextureCache::Facts* facts = nullptr;
+    SDL_Texture* sdlTexture = texture ? cache.Get(texture, &facts) : nullptr;
     engine::Color tint = effect.material ? effect.material->color : engine::Color::White();
     for (const engine::Particle& p : effect.particles()) {
         Vec2 centre = effect.WorldPosition(p).XY();
@@ -184,7 +460,7 @@ void SceneRenderer::DrawParticles(const engine::ParticleSystem& effect,
             Vec2 world{centre.x + o.x * cs - o.y * sn, centre.y + o.x * sn + o.y * cs};
             corners[k] = camera.WorldToScreenPoint({world.x, world.y, 0}).XY();
         }
-        Quad(sdlTexture, corners, uvs, ToSdlColor(Multiply(p.color, tint)));
+        Quad(sdlTexture, facts, 0, corners, uvs, ToSdlColor(Multiply(p.color, tint)));
     }
 }
 
@@ -205,7 +481,8 @@ void SceneRenderer::DrawImage(const engine::ui::UiElement& element,
     const auto& toScreen = element.placement.toScreen;
     SDL_Color color = ToSdlColor(element.color);
     bool textured = HasTexture(image.sprite);
-    SDL_Texture* texture = textured ? cache.Get(image.sprite->texture) : nullptr;
+    const TextureCache::Facts* facts = nullptr;
+    SDL_Texture* texture = textured ? cache.Get(image.sprite->texture, &facts) : nullptr;
     if (textured && !texture) return;
     engine::Rect rect = image.DrawRect(element.placement.rect);
 
@@ -222,7 +499,7 @@ void SceneRenderer::DrawImage(const engine::ui::UiElement& element,
                 Uvs uv{SdlUv({s.u[i] / tw, s.v[j] / th}), SdlUv({s.u[i + 1] / tw, s.v[j] / th}),
                        SdlUv({s.u[i + 1] / tw, s.v[j + 1] / th}),
                        SdlUv({s.u[i] / tw, s.v[j + 1] / th})};
-                Quad(texture, c, uv, color);
+                Quad(texture, facts, 0, c, uv, color);
             }
         return;
     }
@@ -245,12 +522,12 @@ void SceneRenderer::DrawImage(const engine::ui::UiElement& element,
             indices.push_back(k);
             indices.push_back(k + 1);
         }
-        Triangles(texture, color);
+        Triangles(texture, facts, 0, color);
         return;
     }
     Corners c{at({0, 0}), at({1, 0}), at({1, 1}), at({0, 1})};
     Uvs uv{uvAt({0, 0}), uvAt({1, 0}), uvAt({1, 1}), uvAt({0, 1})};
-    Quad(texture, c, uv, color);
+    Quad(texture, facts, 0, c, uv, color);
 }
 
 void SceneRenderer::DrawLabel(const engine::ui::UiElement& element,
@@ -274,7 +551,7 @@ void SceneRenderer::DrawLabel(const engine::ui::UiElement& element,
     // Text pictures are SDL's way up: row 0 at the top.
     Uvs uv{Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
     Uint8 alpha = ToSdlColor(element.color).a;
-    Quad(picture->texture, c, uv, SDL_Color{255, 255, 255, alpha});
+    Quad(picture->texture, nullptr, picture->serial, c, uv, SDL_Color{255, 255, 255, alpha});
 }
 
 void SceneRenderer::SetClip(const std::optional<engine::Rect>& clip) {
@@ -284,34 +561,29 @@ void SceneRenderer::SetClip(const std::optional<engine::Rect>& clip) {
         int x1 = static_cast<int>(std::ceil(clip->xMax()));
         int top = static_cast<int>(std::floor(screenHeight - clip->yMax()));
         int bottom = static_cast<int>(std::ceil(screenHeight - clip->y));
-        // SDL takes an empty clip rectangle as no clip at all; one pixel off screen hides all.
-        if (x1 <= x0 || bottom <= top)
-            wanted = SDL_Rect{-2, -2, 1, 1};
-        else
-            wanted = SDL_Rect{x0, top, x1 - x0, bottom - top};
+        // An empty clip hides everything: what is drawn under it is not written down.
+        wanted = x1 <= x0 || bottom <= top ? SDL_Rect{0, 0, 0, 0}
+                                           : SDL_Rect{x0, top, x1 - x0, bottom - top};
     }
-    bool same = wanted.has_value() == currentClip.has_value() &&
-                (!wanted || SDL_RectEquals(&*wanted, &*currentClip));
-    if (same) return;
     currentClip = wanted;
-    SDL_RenderSetClipRect(renderer, wanted ? &*wanted : nullptr);
-    if (blitter) blitter->SetClip(wanted);
 }
 
-void SceneRenderer::Quad(SDL_Texture* texture, const Corners& corners, const Uvs& uvs,
+void SceneRenderer::Quad(SDL_Texture* texture, const TextureCache::Facts* facts,
+                         uint64_t serial, const Corners& corners, const Uvs& uvs,
                          SDL_Color color) {
     if (color.a == 0) return;
     std::array<SDL_FPoint, 4> p;
     for (int k = 0; k < 4; ++k) p[k] = ToSdl(corners[k]);
-    if (CopyUpright(texture, p, uvs, color)) return;
+    if (CopyUpright(texture, facts, serial, p, uvs, color)) return;
     vertices.clear();
     indices.assign({0, 1, 2, 0, 2, 3});
     for (int k = 0; k < 4; ++k)
         vertices.push_back({ToSdl(corners[k]), color, SDL_FPoint{uvs[k].x, uvs[k].y}});
-    Triangles(texture, color);
+    Triangles(texture, facts, serial, color);
 }
 
-bool SceneRenderer::CopyUpright(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& p,
+bool SceneRenderer::CopyUpright(SDL_Texture* texture, const TextureCache::Facts* facts,
+                                uint64_t serial, const std::array<SDL_FPoint, 4>& p,
                                 const Uvs& uvs, SDL_Color color) {
     bool upright = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
                    (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
@@ -324,17 +596,12 @@ bool SceneRenderer::CopyUpright(SDL_Texture* texture, const std::array<SDL_FPoin
     }
     SDL_FRect to{p[lo].x, p[lo].y, p[hi].x - p[lo].x, p[hi].y - p[lo].y};
     if (!(to.w > 0) || !(to.h > 0)) return true;
-    if (!texture && blitter) {
-        // What SDL still holds goes first, so the picture keeps the drawing order.
-        SDL_RenderFlush(renderer);
-        blitter->Fill(to, color);
-        return true;
-    }
+    Command c;
+    c.to = to;
+    c.color = color;
     if (!texture) {
-        SDL_SetRenderDrawBlendMode(renderer,
-                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer, &to);
+        c.kind = Command::Kind::Fill;
+        Push(c);
         return true;
     }
     // The texture must run along the same sides: the corner beside lo along x has hi's u.
@@ -353,33 +620,45 @@ bool SceneRenderer::CopyUpright(SDL_Texture* texture, const std::array<SDL_FPoin
     int y0 = static_cast<int>(std::lround(std::min(a.y, b.y) * th));
     int y1 = static_cast<int>(std::lround(std::max(a.y, b.y) * th));
     if (x1 <= x0 || y1 <= y0) return true;
-    SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
-    int flip = (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y > b.y ? SDL_FLIP_VERTICAL : 0);
-    if (blitter) {
-        SDL_RenderFlush(renderer);
-        if (blitter->Copy(texture, from, to, color, a.x > b.x, a.y > b.y)) return true;
+    c.kind = Command::Kind::Copy;
+    c.texture = texture;
+    c.from = {x0, y0, x1 - x0, y1 - y0};
+    c.flipX = a.x > b.x;
+    c.flipY = a.y > b.y;
+    c.stamp = facts ? facts->stamp : serial;
+    if (facts) {
+        c.hasContent = true;
+        c.content = facts->content;
+        c.opaqueTexture = facts->opaque;
+        c.changed = facts->changed;
+        // A picture with nothing to show draws nothing.
+        if (Empty(c.content)) return true;
     }
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    if (flip == 0)
-        SDL_RenderCopyF(renderer, texture, &from, &to);
-    else
-        SDL_RenderCopyExF(renderer, texture, &from, &to, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+    Push(c);
     return true;
 }
 
-void SceneRenderer::Triangles(SDL_Texture* texture, SDL_Color color) {
-    if (color.a == 0) return;
-    if (texture) {
-        // Copies may have left a colour on the texture; triangles take theirs per vertex.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+void SceneRenderer::Triangles(SDL_Texture* texture, const TextureCache::Facts* facts,
+                              uint64_t serial, SDL_Color color) {
+    if (color.a == 0 || vertices.empty()) return;
+    Command c;
+    c.kind = Command::Kind::Triangles;
+    c.texture = texture;
+    c.color = color;
+    c.stamp = facts ? facts->stamp : serial;
+    c.firstVertex = static_cast<uint32_t>(frame.vertices.size());
+    c.vertexCount = static_cast<uint32_t>(vertices.size());
+    c.firstIndex = static_cast<uint32_t>(frame.indices.size());
+    c.indexCount = static_cast<uint32_t>(indices.size());
+    frame.vertices.insert(frame.vertices.end(), vertices.begin(), vertices.end());
+    frame.indices.insert(frame.indices.end(), indices.begin(), indices.end());
+    size_t before = frame.commands.size();
+    Push(c);
+    if (frame.commands.size() == before) {
+        // Not drawn: its vertices go too.
+        frame.vertices.resize(c.firstVertex);
+        frame.indices.resize(c.firstIndex);
     }
-    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
 }
 
 }  // namespace frontend

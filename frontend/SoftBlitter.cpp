@@ -62,10 +62,43 @@ inline uint32_t* Row(SDL_Surface* s, int y) {
 
 }  // namespace
 
-bool SoftBlitter::Area(const SDL_FRect& to, SDL_Rect& whole, SDL_Rect& clipped) const {
+SDL_Rect SoftBlitter::Covered(const SDL_FRect& to) {
     int x0 = static_cast<int>(std::lround(to.x)), x1 = static_cast<int>(std::lround(to.x + to.w));
     int y0 = static_cast<int>(std::lround(to.y)), y1 = static_cast<int>(std::lround(to.y + to.h));
-    whole = {x0, y0, x1 - x0, y1 - y0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect SoftBlitter::Reach(const SDL_Rect& from, const SDL_FRect& to, bool flipX, bool flipY,
+                            const SDL_Rect& part) {
+    SDL_Rect whole = Covered(to), inside;
+    if (from.w <= 0 || from.h <= 0 || !SDL_IntersectRect(&from, &part, &inside)) return {0, 0, 0, 0};
+    // The part's texels as offsets into `from` along the destination's direction.
+    auto span = [](int start, int count, int p0, int p1, bool flip, int& a, int& b) {
+        a = p0 - start;
+        b = p1 - start;
+        if (flip) {
+            int t = count - b;
+            b = count - a;
+            a = t;
+        }
+    };
+    int u0, u1, v0, v1;
+    span(from.x, from.w, inside.x, inside.x + inside.w, flipX, u0, u1);
+    span(from.y, from.h, inside.y, inside.y + inside.h, flipY, v0, v1);
+    auto scale = [](int offset, int dst, int src) {
+        return static_cast<double>(offset) * dst / src;
+    };
+    int x0 = whole.x + static_cast<int>(std::floor(scale(u0, whole.w, from.w))) - 1;
+    int x1 = whole.x + static_cast<int>(std::ceil(scale(u1, whole.w, from.w))) + 1;
+    int y0 = whole.y + static_cast<int>(std::floor(scale(v0, whole.h, from.h))) - 1;
+    int y1 = whole.y + static_cast<int>(std::ceil(scale(v1, whole.h, from.h))) + 1;
+    SDL_Rect reach{x0, y0, x1 - x0, y1 - y0}, out;
+    if (!SDL_IntersectRect(&reach, &whole, &out)) return {0, 0, 0, 0};
+    return out;
+}
+
+bool SoftBlitter::Area(const SDL_FRect& to, SDL_Rect& whole, SDL_Rect& clipped) const {
+    whole = Covered(to);
     SDL_Rect bounds{0, 0, surface->w, surface->h};
     if (clipRect && !SDL_IntersectRect(&bounds, &*clipRect, &bounds)) return false;
     return SDL_IntersectRect(&whole, &bounds, &clipped) == SDL_TRUE;
@@ -86,7 +119,7 @@ void SoftBlitter::Fill(const SDL_FRect& to, SDL_Color c) {
 }
 
 bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c,
-                       bool flipX, bool flipY) {
+                       bool flipX, bool flipY, const SDL_Rect* content) {
     Uint32 format = 0;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 ||
@@ -105,19 +138,35 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
         int u = std::clamp(static_cast<int>(t * from.w), 0, from.w - 1);
         columns[static_cast<size_t>(i)] = from.x + (flipX ? from.w - 1 - u : u);
     }
+    // Transparent texels change nothing, so only the columns and rows that sample the
+    // content are walked. Sampling runs one way along each axis, so the columns are a span.
+    int first = 0, last = area.w;
+    int top = 0, bottom = th;
+    if (content) {
+        int left = content->x, right = content->x + content->w;
+        auto outside = [&](int i) {
+            int u = columns[static_cast<size_t>(i)];
+            return u < left || u >= right;
+        };
+        while (first < last && outside(first)) ++first;
+        while (last > first && outside(last - 1)) --last;
+        top = content->y;
+        bottom = content->y + content->h;
+    }
     bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int y = area.y; y < area.y + area.h && first < last; ++y) {
         double t = (y - whole.y + 0.5) / whole.h;
         int v = std::clamp(static_cast<int>(t * from.h), 0, from.h - 1);
         int sy = from.y + (flipY ? from.h - 1 - v : v);
+        if (sy < top || sy >= bottom) continue;
         const auto* src =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + sy * pitch);
         uint32_t* dst = Row(surface, y) + area.x;
         const int* column = columns.data();
         if (plain)
-            for (int i = 0; i < area.w; ++i) Put(src[column[i]], dst[i]);
+            for (int i = first; i < last; ++i) Put(src[column[i]], dst[i]);
         else
-            for (int i = 0; i < area.w; ++i) Put(Modulate(src[column[i]], c), dst[i]);
+            for (int i = first; i < last; ++i) Put(Modulate(src[column[i]], c), dst[i]);
     }
     SDL_UnlockTexture(texture);
     return true;

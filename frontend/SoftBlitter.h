@@ -22,8 +22,17 @@ public:
     void SetClip(const std::optional<SDL_Rect>& clip) { clipRect = clip; }
     void Fill(const SDL_FRect& to, SDL_Color color);
     // False when the texture's pixels cannot be read (the caller draws it another way).
+    // content, when given, holds every texel that is not fully transparent: destination
+    // pixels that sample only outside it are left alone, as drawing them would leave them.
     bool Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color color,
-              bool flipX, bool flipY);
+              bool flipX, bool flipY, const SDL_Rect* content = nullptr);
+
+    // The pixels a fill or copy to `to` writes, before any clip.
+    static SDL_Rect Covered(const SDL_FRect& to);
+    // A rectangle holding every destination pixel of a copy from `from` to `to` that samples a
+    // texel of `part` (texture pixels); it may be a pixel or two larger.
+    static SDL_Rect Reach(const SDL_Rect& from, const SDL_FRect& to, bool flipX, bool flipY,
+                          const SDL_Rect& part);
 
 private:
     // The destination pixels to write, after the clip and the surface's edges.

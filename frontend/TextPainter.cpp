@@ -153,10 +153,12 @@ std::optional<TextPicture> TextPainter::Paint(const TextRequest& request) {
         TTF_Font* font = fonts.Get(request.font, request.pixelSize);
         if (!font) return std::nullopt;
         it = entries.emplace(std::move(key), Rasterise(request, font)).first;
+        it->second.serial = ++serials;
     }
     it->second.lastFrame = frame;
     if (!it->second.texture) return std::nullopt;
-    return TextPicture{it->second.texture.get(), it->second.width, it->second.height};
+    return TextPicture{it->second.texture.get(), it->second.width, it->second.height,
+                       it->second.serial};
 }
 
 TextPainter::Entry TextPainter::Rasterise(const TextRequest& request, TTF_Font* font) {

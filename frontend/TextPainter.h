@@ -39,6 +39,8 @@ struct TextPicture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    // Tells this picture from any other, even one SDL later gives the same texture address.
+    uint64_t serial = 0;
 };
 
 class TextPainter {
@@ -60,6 +62,7 @@ private:
         int width = 0;
         int height = 0;
         uint64_t lastFrame = 0;
+        uint64_t serial = 0;
     };
     static std::string KeyOf(const TextRequest& request);
     Entry Rasterise(const TextRequest& request, TTF_Font* font);
@@ -68,6 +71,7 @@ private:
     FontLibrary& fonts;
     std::unordered_map<std::string, Entry> entries;
     uint64_t frame = 0;
+    uint64_t serials = 0;
 };
 
 }  // namespace frontend

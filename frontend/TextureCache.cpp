@@ -1,5 +1,7 @@
 #include "frontend/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace frontend {
@@ -7,9 +9,11 @@ namespace frontend {
 TextureCache::TextureCache(SDL_Renderer* target, bool takesChangedRegions)
     : renderer(target), takesRegions(takesChangedRegions) {}
 
-SDL_Texture* TextureCache::Get(const std::shared_ptr<engine::Texture>& texture) {
+SDL_Texture* TextureCache::Get(const std::shared_ptr<engine::Texture>& texture,
+                               const Facts** facts) {
     if (!texture || texture->Empty()) return nullptr;
     Entry& entry = entries[texture.get()];
+    if (facts) *facts = &entry.facts;
     bool stale = entry.source.expired() || entry.source.lock() != texture ||
                  entry.width != texture->width() || entry.height != texture->height();
     if (stale || !entry.copy) {
@@ -46,6 +50,7 @@ bool TextureCache::Create(Entry& entry, const engine::Texture& texture) {
     }
     entry.width = texture.width();
     entry.height = texture.height();
+    entry.facts = {};
     SDL_SetTextureBlendMode(entry.copy.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.copy.get(), texture.filterMode() == engine::FilterMode::Point
                                                   ? SDL_ScaleModeNearest
@@ -63,18 +68,54 @@ void TextureCache::Upload(Entry& entry, const engine::Texture& texture,
                            "': " + SDL_GetError());
         return;
     }
+    // Where the region's pixels show, and whether all are opaque, found on the way up.
+    int left = region.width, right = -1, top = region.height, bottom = -1;
+    uint32_t allAlpha = 0xffu;
     for (int row = 0; row < region.height; ++row) {
         // The locked area's first row is the region's top row, engine row yMax - 1.
         int y = region.yMax() - 1 - row;
         const engine::Color32* from = texture.Data32() + region.x + y * texture.width();
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) +
                                                static_cast<size_t>(row) * pitch);
-        for (int x = 0; x < region.width; ++x)
+        uint32_t anyAlpha = 0;
+        for (int x = 0; x < region.width; ++x) {
             to[x] = uint32_t{from[x].a} << 24 | uint32_t{from[x].r} << 16 |
                     uint32_t{from[x].g} << 8 | from[x].b;
+            anyAlpha |= from[x].a;
+            allAlpha &= from[x].a;
+        }
+        if (anyAlpha == 0) continue;
+        top = std::min(top, row);
+        bottom = row;
+        int x0 = 0, x1 = region.width - 1;
+        while (from[x0].a == 0) ++x0;
+        while (from[x1].a == 0) --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
     }
     SDL_UnlockTexture(entry.copy.get());
     uploaded += static_cast<uint64_t>(region.Area());
+
+    Facts& f = entry.facts;
+    f.stamp = ++stamps;
+    bool whole = region.width == texture.width() && region.height == texture.height();
+    SDL_Rect shown{area.x + left, area.y + top, right - left + 1, bottom - top + 1};
+    if (bottom < 0) shown = {0, 0, 0, 0};
+    if (whole) {
+        f.content = shown;
+        f.opaque = allAlpha == 0xffu;
+    } else {
+        if (!SDL_RectEmpty(&shown)) SDL_UnionRect(&f.content, &shown, &f.content);
+        f.opaque = f.opaque && allAlpha == 0xffu;
+    }
+    if (SDL_RectEmpty(&f.changed))
+        f.changed = area;
+    else
+        SDL_UnionRect(&f.changed, &area, &f.changed);
+}
+
+void TextureCache::BeginFrame() {
+    for (auto& [key, entry] : entries) entry.facts.changed = {0, 0, 0, 0};
 }
 
 void TextureCache::Sweep() {

@@ -11,6 +11,10 @@
 // Only one cache per texture may take the changed regions (TakeChangedRegion clears them):
 // a second renderer (a screenshot taken while the window runs) passes takesChangedRegions =
 // false and uploads the whole texture whenever its version moved.
+//
+// Each copy also keeps what the renderer needs to draw no more than it must: where its
+// pixels are not fully transparent, whether they are all opaque, and what was uploaded
+// since the frame began.
 #include <SDL.h>
 
 #include <cstdint>
@@ -26,9 +30,26 @@ class TextureCache {
 public:
     TextureCache(SDL_Renderer* renderer, bool takesChangedRegions);
 
-    // The SDL copy, brought up to date; nullptr for an empty texture or when SDL refuses.
-    SDL_Texture* Get(const std::shared_ptr<engine::Texture>& texture);
+    // What is known of a copy's pixels, in SDL's rows (top first).
+    struct Facts {
+        // Changes whenever pixels go up; never repeats, even for a copy made anew.
+        uint64_t stamp = 0;
+        // Holds every pixel that is not fully transparent (it may be larger: pixels cleared
+        // since the last whole upload are not taken out). Empty: all transparent.
+        SDL_Rect content{0, 0, 0, 0};
+        // Every pixel has full alpha.
+        bool opaque = false;
+        // The pixels uploaded since BeginFrame.
+        SDL_Rect changed{0, 0, 0, 0};
+    };
 
+    // The SDL copy, brought up to date; nullptr for an empty texture or when SDL refuses.
+    // facts, when given, is pointed at the copy's facts (valid until the next Sweep).
+    SDL_Texture* Get(const std::shared_ptr<engine::Texture>& texture,
+                     const Facts** facts = nullptr);
+
+    // Starts a frame: what was uploaded before no longer counts as changed.
+    void BeginFrame();
     // Drops the copies of textures that no longer exist; call once a frame.
     void Sweep();
 
@@ -43,6 +64,7 @@ private:
         int width = 0;
         int height = 0;
         uint64_t version = 0;
+        Facts facts;
     };
     bool Create(Entry& entry, const engine::Texture& texture);
     void Upload(Entry& entry, const engine::Texture& texture, const engine::RectInt& region);
@@ -51,6 +73,7 @@ private:
     bool takesRegions;
     std::unordered_map<const engine::Texture*, Entry> entries;
     uint64_t uploaded = 0;
+    uint64_t stamps = 0;
 };
 
 }  // namespace frontend

@@ -39,6 +39,7 @@ bool Window::Refresh() {
     next.windowWidth = next.windowWidth > 0 ? next.windowWidth : 1;
     next.windowHeight = next.windowHeight > 0 ? next.windowHeight : 1;
     next.area = letterbox.Fit(next.drawableWidth, next.drawableHeight);
+    if (scene) scene->Invalidate();
     bool resized = next.area.w != mapping.area.w || next.area.h != mapping.area.h;
     mapping = next;
     return resized;
@@ -46,6 +47,8 @@ bool Window::Refresh() {
 
 void Window::Draw(const engine::Scene* current, engine::Vec2 screenSize,
                   const AdServices& overlays) {
+    bool shown = screenSize.x >= 1 && screenSize.y >= 1;
+    if (shown && !scene->Record(current, screenSize, overlays)) return;
     SDL_RenderSetScale(renderer.get(), 1, 1);
     SDL_RenderSetViewport(renderer.get(), nullptr);
     SDL_RenderSetClipRect(renderer.get(), nullptr);
@@ -60,7 +63,7 @@ void Window::Draw(const engine::Scene* current, engine::Vec2 screenSize,
                       static_cast<int>(std::lround(screenSize.x)),
                       static_cast<int>(std::lround(screenSize.y))};
         SDL_RenderSetViewport(renderer.get(), &view);
-        scene->Draw(current, screenSize, overlays);
+        scene->Replay();
     }
     SDL_RenderPresent(renderer.get());
 }
