@@ -1,7 +1,15 @@
 // The front end's drawing, offscreen on one core with SDL's software renderer.
 //
 //   FrameMemcpy (anchor)   one memcpy of a 1125 × 2436 RGBA frame
-//   RenderFrame            a full frame of 100 sprites and 300 UI elements (images plain,
+//   Screen/NAME            a frame of the game's own screen at 1125 × 2436, played to its
+//                          moment from a script and then on a frame at a time (the stroke goes
+//                          on moving), only the render timed; target 6× the anchor. The
+//                          screens: the studio idle under the home screen, a customer walking
+//                          in, the drawing screen with a stroke in progress, the results while
+//                          the pay counts. `drawn_px` is the pixels written a frame.
+//   Whole/NAME             the same screen drawn whole, as on its first frame (no target)
+//   Unchanged/NAME         the screen drawn again with nothing changed; target 0.5× the anchor
+//   RenderFrame            a whole frame of 100 sprites and 300 UI elements (images plain,
 //                          sliced and filled, solid panels, labels) at 1125 × 2436;
 //                          target 8 ms, given as `target` in anchor units and as `target_ms`
 //   UploadWhole (anchor)   a 512 × 512 texture changed everywhere, uploaded
@@ -21,6 +29,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Platform.h"
@@ -44,6 +53,8 @@ using benchtiming::NanosSince;
 constexpr int Width = 1125, Height = 2436, Side = 512;
 constexpr double FrameTargetMs = 8.0;
 constexpr double RegionTarget = 1.0 / 20.0;
+constexpr double ScreenTarget = 6.0;
+constexpr double UnchangedTarget = 0.5;
 
 std::shared_ptr<Sprite> Pattern(int side, uint8_t seed) {
     auto t = std::make_shared<Texture>(side, side);
@@ -163,7 +174,11 @@ void RenderFrame(benchmark::State& state) {
     }
     renderer->Render(engine.scenes().current(), Width, Height);
     Clock::time_point start = Clock::now();
-    for (auto _ : state) renderer->Render(engine.scenes().current(), Width, Height);
+    for (auto _ : state) {
+        // The scene stands still; a whole frame is what this measures.
+        renderer->Invalidate();
+        renderer->Render(engine.scenes().current(), Width, Height);
+    }
     double nanos = NanosSince(start) / static_cast<double>(state.iterations());
     double anchor = FrameAnchor();
     state.counters["ratio"] = nanos / anchor;
@@ -220,6 +235,132 @@ void UploadRegion(benchmark::State& state) {
     state.counters["target"] = RegionTarget;
 }
 BENCHMARK(UploadRegion);
+
+// The game's screens, each reached by playing a script from a new player's boot.
+struct ScreenPlay {
+    const char* name;
+    const char* script;
+    // Script lines played before each frame of Screen (empty: just the frame).
+    std::vector<std::string> perFrame;
+};
+
+constexpr const char* ToHome = R"(kv set LvlDone int 2
+kv set TotalStars int 14
+frames 1
+until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 10
+wait 1
+)";
+
+const std::vector<ScreenPlay>& Screens() {
+    static const std::vector<ScreenPlay> screens = {
+        {"StudioIdle", "", {}},
+        {"CustomerWalkingIn", "click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo\nwait 0.8\n", {}},
+        {"DrawingStroke",
+         "click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo\nuntil active Canvas/DrawingScreen 15\n"
+         "wait 1.5\ndown 560 1500\nframes 50\nmove 620 1400\nframes 10\nmove 700 1300\n"
+         "frames 2\n",
+         {"move 720 1280", "move 740 1265", "move 760 1250", "move 720 1230", "move 680 1210",
+          "move 640 1180", "move 620 1220", "move 640 1260", "move 680 1290", "move 700 1300"}},
+        {"ResultsScoring",
+         "click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo\nuntil active Canvas/DrawingScreen 15\n"
+         "wait 1.5\nautodraw 1\nwait 2.5\n",
+         {}},
+    };
+    return screens;
+}
+
+// A session played to a screen, with a renderer that has drawn it once.
+struct ScreenRig {
+    benchgame::Session session;
+    std::optional<frontend::OffscreenRenderer> renderer;
+    std::string error;
+
+    explicit ScreenRig(const ScreenPlay& play) {
+        session.engine().platform().screenSize = {Width, Height};
+        if (!session.Play(std::string(ToHome) + play.script)) {
+            error = "cannot play to " + std::string(play.name) + ": " + session.error;
+            return;
+        }
+        renderer = frontend::OffscreenRenderer::Create(Width, Height, true, error);
+        if (renderer) Render();
+    }
+    void Render() {
+        renderer->Render(session.engine().scenes().current(), Width, Height,
+                         frontend::AdServices::Of(session.engine()));
+    }
+};
+
+// target 0: a figure shown beside the anchor, with no target.
+void Report(benchmark::State& state, double nanos, double target) {
+    double anchor = FrameAnchor();
+    state.counters["ratio"] = nanos / anchor;
+    if (target > 0) state.counters["target"] = target;
+    state.counters["ms"] = nanos / 1e6;
+}
+
+void Whole(benchmark::State& state, const ScreenPlay& play) {
+    ScreenRig rig(play);
+    if (!rig.renderer) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        rig.renderer->Invalidate();
+        rig.Render();
+    }
+    Report(state, NanosSince(start) / static_cast<double>(state.iterations()), 0);
+}
+
+void Screen(benchmark::State& state, const ScreenPlay& play) {
+    ScreenRig rig(play);
+    if (!rig.renderer) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    double nanos = 0;
+    uint64_t pixels = 0;
+    size_t step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!play.perFrame.empty() && !rig.session.Play(play.perFrame[step++ % play.perFrame.size()]))
+            state.SkipWithError(rig.session.error.c_str());
+        rig.session.Frame();
+        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
+        rig.Render();
+        nanos += NanosSince(start);
+        pixels += rig.renderer->sceneRenderer().drawnPixels();
+    }
+    double frames = static_cast<double>(state.iterations());
+    Report(state, nanos / frames, ScreenTarget);
+    state.counters["drawn_px"] = static_cast<double>(pixels) / frames;
+}
+
+void Unchanged(benchmark::State& state, const ScreenPlay& play) {
+    ScreenRig rig(play);
+    if (!rig.renderer) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) rig.Render();
+    Report(state, NanosSince(start) / static_cast<double>(state.iterations()), UnchangedTarget);
+}
+
+const bool screensRegistered = [] {
+    for (const ScreenPlay& play : Screens()) {
+        std::string name = play.name;
+        benchmark::RegisterBenchmark(("Screen/" + name).c_str(), Screen, play)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(60);
+        benchmark::RegisterBenchmark(("Whole/" + name).c_str(), Whole, play)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Unchanged/" + name).c_str(), Unchanged, play)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace
 

@@ -102,6 +102,7 @@ bool SceneRenderer::Draw(const engine::Scene* scene, Vec2 screenSize,
 bool SceneRenderer::Record(const engine::Scene* scene, Vec2 screenSize,
                            const AdServices& overlays) {
     frame.Clear();
+    drawn = 0;
     frame.size = screenSize;
     screenHeight = screenSize.y;
     currentClip.reset();
@@ -142,7 +143,6 @@ bool SceneRenderer::Record(const engine::Scene* scene, Vec2 screenSize,
 
 void SceneRenderer::Replay() {
     if (!recorded) return;
-    drawn = 0;
     SDL_Rect screen{0, 0, static_cast<int>(std::ceil(frame.size.x)),
                     static_cast<int>(std::ceil(frame.size.y))};
     size_t n = frame.commands.size();
@@ -223,15 +223,30 @@ bool SceneRenderer::Damage(std::vector<SDL_Rect>& areas) const {
         add(x.bounds);
         add(y.bounds);
     };
+    // Commands are paired from the front and from the back while they draw the same kind
+    // of thing from the same picture. A pair drawn differently changes the pixels under both;
+    // what is left unpaired, the pixels under it. Elsewhere the same commands touch each
+    // pixel in the same order, so it comes out as it was.
+    auto similar = [](const Command& x, const Command& y) {
+        return x.kind == y.kind && x.texture == y.texture;
+    };
+    auto compare = [&](const Command& x, const Command& y) {
+        if (SameDrawing(last, x, frame, y)) {
+            repainted(x, y);
+            return;
+        }
+        add(x.bounds);
+        add(y.bounds);
+    };
     size_t head = 0, count = std::min(was.size(), now.size());
-    while (head < count && SameDrawing(last, was[head], frame, now[head])) {
-        repainted(was[head], now[head]);
+    while (head < count && similar(was[head], now[head])) {
+        compare(was[head], now[head]);
         ++head;
     }
     size_t tail = 0;
     while (tail < count - head &&
-           SameDrawing(last, was[was.size() - 1 - tail], frame, now[now.size() - 1 - tail])) {
-        repainted(was[was.size() - 1 - tail], now[now.size() - 1 - tail]);
+           similar(was[was.size() - 1 - tail], now[now.size() - 1 - tail])) {
+        compare(was[was.size() - 1 - tail], now[now.size() - 1 - tail]);
         ++tail;
     }
     for (size_t k = head; k + tail < was.size(); ++k) add(was[k].bounds);
@@ -323,7 +338,7 @@ void SceneRenderer::Execute(const Command& c, const SDL_Rect* area) {
             if (blitter) {
                 SDL_RenderFlush(renderer);
                 if (blitter->Copy(c.texture, c.from, c.to, c.color, c.flipX, c.flipY,
-                                  c.hasContent ? &c.content : nullptr))
+                                  c.hasContent ? &c.content : nullptr, c.opaqueTexture))
                     return;
             }
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
@@ -629,10 +644,12 @@ bool SceneRenderer::CopyUpright(SDL_Texture* texture, const TextureCache::Facts*
     if (facts) {
         c.hasContent = true;
         c.content = facts->content;
-        c.opaqueTexture = facts->opaque;
-        c.changed = facts->changed;
         // A picture with nothing to show draws nothing.
         if (Empty(c.content)) return true;
+        // Only a software target's copies are cheap to read back.
+        c.opaqueTexture = facts->opaque || (blitter && color.a == 255 &&
+                                            TextureCache::OpaqueWithin(texture, *facts, c.from));
+        c.changed = facts->changed;
     }
     Push(c);
     return true;

@@ -119,7 +119,7 @@ void SoftBlitter::Fill(const SDL_FRect& to, SDL_Color c) {
 }
 
 bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c,
-                       bool flipX, bool flipY, const SDL_Rect* content) {
+                       bool flipX, bool flipY, const SDL_Rect* content, bool opaque) {
     Uint32 format = 0;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 ||
@@ -154,6 +154,16 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
         bottom = content->y + content->h;
     }
     bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    // One texel to a pixel, unturned: the columns run on one by one from the first.
+    bool straight = !flipX && whole.w == from.w && first < last &&
+                    columns[static_cast<size_t>(last - 1)] - columns[static_cast<size_t>(first)] ==
+                        last - 1 - first;
+    int low = 0, high = -1, tintedRow = -1;
+    if (!plain && first < last) {
+        low = std::min(columns[static_cast<size_t>(first)], columns[static_cast<size_t>(last - 1)]);
+        high = std::max(columns[static_cast<size_t>(first)], columns[static_cast<size_t>(last - 1)]);
+        tinted.resize(static_cast<size_t>(high - low + 1));
+    }
     for (int y = area.y; y < area.y + area.h && first < last; ++y) {
         double t = (y - whole.y + 0.5) / whole.h;
         int v = std::clamp(static_cast<int>(t * from.h), 0, from.h - 1);
@@ -163,10 +173,26 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + sy * pitch);
         uint32_t* dst = Row(surface, y) + area.x;
         const int* column = columns.data();
-        if (plain)
+        if (plain && straight) {
+            const uint32_t* run = src + columns[static_cast<size_t>(first)];
+            if (opaque)
+                std::copy(run, run + (last - first), dst + first);
+            else
+                for (int i = 0; i < last - first; ++i) Put(run[i], dst[first + i]);
+        } else if (plain && opaque)
+            for (int i = first; i < last; ++i) dst[i] = src[column[i]];
+        else if (plain)
             for (int i = first; i < last; ++i) Put(src[column[i]], dst[i]);
-        else
-            for (int i = first; i < last; ++i) Put(Modulate(src[column[i]], c), dst[i]);
+        else {
+            // Each texel of the row is tinted once, however many pixels show it.
+            if (sy != tintedRow) {
+                for (int u = low; u <= high; ++u)
+                    tinted[static_cast<size_t>(u - low)] = Modulate(src[u], c);
+                tintedRow = sy;
+            }
+            const uint32_t* t = tinted.data() - low;
+            for (int i = first; i < last; ++i) Put(t[column[i]], dst[i]);
+        }
     }
     SDL_UnlockTexture(texture);
     return true;

@@ -10,6 +10,7 @@
 // fans) stays with SDL; call SDL_RenderFlush before writing here so the order holds.
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,8 +25,9 @@ public:
     // False when the texture's pixels cannot be read (the caller draws it another way).
     // content, when given, holds every texel that is not fully transparent: destination
     // pixels that sample only outside it are left alone, as drawing them would leave them.
+    // opaque: every texel of `from` has full alpha, so plain copies overwrite.
     bool Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color color,
-              bool flipX, bool flipY, const SDL_Rect* content = nullptr);
+              bool flipX, bool flipY, const SDL_Rect* content = nullptr, bool opaque = false);
 
     // The pixels a fill or copy to `to` writes, before any clip.
     static SDL_Rect Covered(const SDL_FRect& to);
@@ -41,6 +43,7 @@ private:
     SDL_Surface* surface;
     std::optional<SDL_Rect> clipRect;
     std::vector<int> columns;
+    std::vector<uint32_t> tinted;
 };
 
 }  // namespace frontend

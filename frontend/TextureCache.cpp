@@ -98,6 +98,7 @@ void TextureCache::Upload(Entry& entry, const engine::Texture& texture,
 
     Facts& f = entry.facts;
     f.stamp = ++stamps;
+    f.opaqueAreas.clear();
     bool whole = region.width == texture.width() && region.height == texture.height();
     SDL_Rect shown{area.x + left, area.y + top, right - left + 1, bottom - top + 1};
     if (bottom < 0) shown = {0, 0, 0, 0};
@@ -112,6 +113,29 @@ void TextureCache::Upload(Entry& entry, const engine::Texture& texture,
         f.changed = area;
     else
         SDL_UnionRect(&f.changed, &area, &f.changed);
+}
+
+bool TextureCache::OpaqueWithin(SDL_Texture* copy, const Facts& facts, const SDL_Rect& area) {
+    if (facts.opaque) return true;
+    for (const auto& [seen, opaque] : facts.opaqueAreas)
+        if (SDL_RectEquals(&seen, &area)) return opaque;
+    void* pixels = nullptr;
+    int pitch = 0;
+    // Only the copies' own pixels are read: a software renderer's lock hands them out.
+    if (SDL_LockTexture(copy, &area, &pixels, &pitch) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < area.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                            static_cast<size_t>(y) * pitch);
+        uint32_t all = 0xff000000u;
+        for (int x = 0; x < area.w; ++x) all &= row[x];
+        opaque = (all & 0xff000000u) == 0xff000000u;
+    }
+    SDL_UnlockTexture(copy);
+    // A few areas a picture is kept: a nine-slice shows nine at most.
+    if (facts.opaqueAreas.size() >= 16) facts.opaqueAreas.erase(facts.opaqueAreas.begin());
+    facts.opaqueAreas.emplace_back(area, opaque);
+    return opaque;
 }
 
 void TextureCache::BeginFrame() {

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/gfx/Texture.h"
 #include "frontend/SdlHandles.h"
@@ -41,7 +43,14 @@ public:
         bool opaque = false;
         // The pixels uploaded since BeginFrame.
         SDL_Rect changed{0, 0, 0, 0};
+        // Areas already looked at by OpaqueWithin since the pixels last changed.
+        mutable std::vector<std::pair<SDL_Rect, bool>> opaqueAreas;
     };
+
+    // Whether every pixel of the area of a copy this cache made has full alpha. Looked at
+    // once for each area while the pixels stay the same (a panel's middle, say, when its
+    // corners are see-through).
+    static bool OpaqueWithin(SDL_Texture* copy, const Facts& facts, const SDL_Rect& area);
 
     // The SDL copy, brought up to date; nullptr for an empty texture or when SDL refuses.
     // facts, when given, is pointed at the copy's facts (valid until the next Sweep).

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoScene.h"
+#include "frontend/OffscreenRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 450, H = 974;
+
+frontend::OffscreenRenderer Make(bool takesChangedRegions) {
+    std::string error;
+    auto r = frontend::OffscreenRenderer::Create(W, H, takesChangedRegions, error);
+    EXPECT_TRUE(r) << error;
+    return std::move(*r);
+}
+
+// The first differing pixel, or "" when the pictures are the same.
+std::string Difference(const Texture& a, const Texture& b) {
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (!(a.GetPixel32(x, y) == b.GetPixel32(x, y)))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs";
+    return "";
+}
+
+// The demo scene over a full-screen picture, with a 256 × 256 "layer" that is painted a
+// patch at a time, as the drawing canvas is, and a translucent picture over it.
+struct LayeredDemo {
+    std::shared_ptr<Texture> layer = std::make_shared<Texture>(256, 256);
+    ui::Label* title = nullptr;
+    ui::Image* veil = nullptr;
+    fetest::TestScene scene{[this](Scene& s, GameObject& canvas) {
+        auto& back = fetest::AddRect(s, "Back", &canvas, 0, 0, 1125, 2436);
+        back.AddComponent<ui::Image>().sprite = std::make_shared<Sprite>(
+            Sprite::FromTexture(fetest::Solid(8, 8, {30, 60, 90, 255})));
+        fetest::BuildDemo(s, canvas);
+        layer->Apply();
+        auto& paint = fetest::AddRect(s, "Layer", &canvas, 50, 1300, 1000, 1000);
+        paint.AddComponent<ui::Image>().sprite =
+            std::make_shared<Sprite>(Sprite::FromTexture(layer));
+        auto& over = fetest::AddRect(s, "Veil", &canvas, 300, 1500, 500, 500);
+        veil = &over.AddComponent<ui::Image>();
+        veil->sprite = fetest::PanelSprite();
+        veil->color = {1, 1, 1, 0.5f};
+        title = s.Find("Canvas/Title")->GetComponent<ui::Label>();
+    }, Vec2{W, H}};
+
+    void Paint(int x, int y, int side, Color32 c) {
+        for (int j = y; j < y + side; ++j)
+            for (int i = x; i < x + side; ++i) layer->SetPixel32(i, j, c);
+        layer->MarkChanged({x, y, side, side});
+        layer->Apply();
+    }
+};
+
+}  // namespace
+
+// A renderer that keeps its surface draws again only where something changed; the picture
+// must come out as a new renderer drawing the whole frame makes it.
+TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheSamePictureAsDrawingItWhole) {
+    LayeredDemo demo;
+    frontend::OffscreenRenderer kept = Make(true);
+    ASSERT_TRUE(kept.Render(&demo.scene.scene(), W, H));
+    Scene& s = demo.scene.scene();
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a patch painted on the layer", [&] { demo.Paint(40, 60, 12, {200, 20, 20, 255}); }},
+        {"another patch, far from the first", [&] { demo.Paint(220, 10, 20, {20, 200, 20, 90}); }},
+        {"the layer rubbed out where it was painted",
+         [&] { demo.Paint(40, 60, 12, {0, 0, 0, 0}); }},
+        {"the sprite turned", [&] { s.Find("Checker")->transform.localRotation = 40; }},
+        {"the title's text", [&] { demo.title->text = "Vellum <color=#40FF80>Ink</color>"; }},
+        {"the veil's colour", [&] { demo.veil->color = {1, 0.5f, 0.5f, 0.8f}; }},
+        {"the toggle hidden", [&] { s.Find("Canvas/Toggle")->SetActive(false); }},
+        {"frames going by (particles, layout)",
+         [&] {
+             for (int i = 0; i < 5; ++i) demo.scene.engine.Step(1.0 / 60.0);
+         }},
+        {"the start button moved",
+         [&] {
+             s.Find("Canvas/Start")->GetComponent<ui::RectTransform>()->anchoredPosition = {100, 1000};
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        demo.scene.engine.Step(1.0 / 60.0);
+        ASSERT_TRUE(kept.Render(&s, W, H));
+        frontend::OffscreenRenderer fresh = Make(false);
+        ASSERT_TRUE(fresh.Render(&s, W, H));
+        EXPECT_EQ(Difference(kept.Capture(), fresh.Capture()), "") << "after " << what;
+    }
+}
+
+TEST(SceneRenderer, AFrameWithNothingChangedDrawsNothingAndAPatchRedrawsLittle) {
+    LayeredDemo demo;
+    // Nothing moves on its own: no particles.
+    demo.scene.scene().Find("Sparkles")->SetActive(false);
+    demo.scene.engine.Step(1.0 / 60.0);
+    frontend::OffscreenRenderer r = Make(true);
+    Scene& s = demo.scene.scene();
+    ASSERT_TRUE(r.Render(&s, W, H));
+    Texture first = r.Capture();
+    demo.scene.engine.Step(1.0 / 60.0);
+    ASSERT_TRUE(r.Render(&s, W, H));
+    EXPECT_EQ(r.sceneRenderer().drawnPixels(), 0u);
+    EXPECT_EQ(Difference(r.Capture(), first), "");
+
+    // A 4-texel patch of the layer shows as about 16 × 16 pixels.
+    demo.Paint(100, 100, 4, {255, 255, 255, 255});
+    ASSERT_TRUE(r.Render(&s, W, H));
+    EXPECT_GT(r.sceneRenderer().drawnPixels(), 0u);
+    EXPECT_LT(r.sceneRenderer().drawnPixels(), 20u * 20u * 6u);
+}
+
+// The full-screen opaque picture hides the clear under it; an empty layer draws nothing.
+TEST(SceneRenderer, DrawsNothingAnOpaquePictureCoversOrThatIsFullyTransparent) {
+    auto layer = std::make_shared<Texture>(256, 256);
+    fetest::TestScene scene(
+        [&](Scene& s, GameObject& canvas) {
+            auto& back = fetest::AddRect(s, "Back", &canvas, 0, 0, 1125, 2436);
+            back.AddComponent<ui::Image>().sprite = std::make_shared<Sprite>(
+                Sprite::FromTexture(fetest::Solid(8, 8, {30, 60, 90, 255})));
+            layer->Apply();
+            auto& paint = fetest::AddRect(s, "Layer", &canvas, 0, 0, 1125, 2436);
+            paint.AddComponent<ui::Image>().sprite =
+                std::make_shared<Sprite>(Sprite::FromTexture(layer));
+        },
+        Vec2{W, H});
+    frontend::OffscreenRenderer r = Make(true);
+    ASSERT_TRUE(r.Render(&scene.scene(), W, H));
+    EXPECT_EQ(r.sceneRenderer().drawnPixels(), uint64_t{W} * H);
+    EXPECT_EQ(r.Capture().GetPixel32(10, 10), (Color32{30, 60, 90, 255}));
+}
