@@ -1,0 +1,137 @@
+// Hitches: the longest single engine step of a scripted session, beside decoding one picture.
+//
+//   DecodePng512 (anchor)  one 512 × 512 picture of the game's art decoded from memory
+//   Session                a new player's session played headless: boot and the splash, the
+//                          first customer, the drawing, the results, the next customer and
+//                          their drawing. Each engine step is timed alone (the bot's own
+//                          planning between steps is not), and the longest is shown beside the
+//                          anchor; target 2× the anchor. The label says where it happened.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "GameSession.h"
+#include "engine/assets/Resources.h"
+#include "engine/gfx/Png.h"
+#include "game/bot/AutoPlay.h"
+
+namespace {
+
+using benchtiming::Clock;
+using benchtiming::MeanNanos;
+using benchtiming::NanosSince;
+
+constexpr double HitchTarget = 2.0;
+constexpr const char* AnchorPicture = "Characters/olaf/area_upperarm";
+
+double decodeAnchorNanos = 0;
+
+std::vector<uint8_t> AnchorBytes() {
+    engine::Resources resources(FindAssetRoot("bench"));
+    std::ifstream in(resources.TextureFile(AnchorPicture), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+double DecodeAnchor() {
+    if (decodeAnchorNanos == 0) {
+        static std::vector<uint8_t> bytes = AnchorBytes();
+        decodeAnchorNanos = MeanNanos([] {
+            auto t = engine::DecodePng(bytes, AnchorPicture);
+            benchmark::DoNotOptimize(t);
+        });
+    }
+    return decodeAnchorNanos;
+}
+
+void DecodePng512(benchmark::State& state) {
+    std::vector<uint8_t> bytes = AnchorBytes();
+    auto probe = engine::DecodePng(bytes, AnchorPicture);
+    if (!probe || probe->width() != 512 || probe->height() != 512) {
+        state.SkipWithError("the anchor picture is missing or not 512 x 512");
+        return;
+    }
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        auto t = engine::DecodePng(bytes, AnchorPicture);
+        benchmark::DoNotOptimize(t);
+    }
+    decodeAnchorNanos = NanosSince(start) / static_cast<double>(state.iterations());
+}
+BENCHMARK(DecodePng512)->Unit(benchmark::kMillisecond);
+
+// The longest step seen, and where.
+struct Longest {
+    double nanos = 0;
+    std::string where;
+    void See(double n, const std::string& phase, int step) {
+        if (n <= nanos) return;
+        nanos = n;
+        where = phase + " step " + std::to_string(step);
+    }
+};
+
+// `timed PHASE frames N` and `timed PHASE autoplay N`: run the frames or the bot's levels,
+// timing each engine step between two polls of the task.
+void AddTimedCommands(engine::ScriptRunner& runner, Longest& longest) {
+    using Status = engine::ScriptRunner::Status;
+    runner.AddCommand(
+        "timed", {3, 3, "timed PHASE frames|autoplay N",
+                  [](const std::vector<std::string>& a) -> std::optional<std::string> {
+                      if (a[1] != "frames" && a[1] != "autoplay") return "frames or autoplay";
+                      return std::nullopt;
+                  },
+                  [&longest](engine::ScriptRunner& r,
+                             const std::vector<std::string>& a) -> engine::ScriptRunner::Task {
+                      std::string phase = a[0];
+                      int count = std::atoi(a[2].c_str());
+                      std::shared_ptr<bot::AutoPlay> bot;
+                      if (a[1] == "autoplay")
+                          bot = std::make_shared<bot::AutoPlay>(r.engine(), count, 1.0f);
+                      auto polls = std::make_shared<int>(0);
+                      auto lastPoll = std::make_shared<Clock::time_point>();
+                      return [&longest, phase, count, bot, polls, lastPoll]() {
+                          // Everything since the last poll ended is the runner's one step.
+                          if (*polls > 0) longest.See(NanosSince(*lastPoll), phase, *polls);
+                          ++*polls;
+                          Status s = bot ? bot->Poll()
+                                         : (*polls > count ? Status::Done() : Status::Continue());
+                          *lastPoll = Clock::now();
+                          return s;
+                      };
+                  }});
+}
+
+void Session(benchmark::State& state) {
+    for (auto _ : state) {
+        Longest longest;
+        benchgame::Session session;
+        AddTimedCommands(session.script(), longest);
+        // Boot, the splash and the studio; then two customers, each drawn and paid.
+        if (!session.Play("timed boot frames 300\ntimed levels autoplay 2\n")) {
+            state.SkipWithError(session.error.c_str());
+            return;
+        }
+        double anchor = DecodeAnchor();
+        state.counters["longest_ms"] = longest.nanos / 1e6;
+        state.counters["ratio"] = longest.nanos / anchor;
+        state.counters["target"] = HitchTarget;
+        state.SetLabel("longest at " + longest.where);
+    }
+}
+BENCHMARK(Session)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
