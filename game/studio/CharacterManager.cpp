@@ -184,6 +184,7 @@ engine::Routine CharacterManager::DelaySpawn() {
         // The catalogue has logged an empty pool.
         if (!record) co_return;
         spawnedChar = &CustomerModel::Build(*record, *model, *resources);
+        customerPictures = CustomerModel::OwnPictures(*record);
     }
     // Our customers are flat pictures that face the player already, so the turn toward the
     // chair that a modelled customer needs has no counterpart here.
@@ -300,6 +301,10 @@ void CharacterManager::RemoveCustomer() {
     if (!spawnedChar) return;
     scene().Destroy(spawnedChar->gameObject());
     spawnedChar = nullptr;
+    // The resources' cache would keep them for good; the next customer loads their own.
+    if (auto* resources = GetEngine().Find<engine::Resources>())
+        for (const std::string& path : customerPictures) resources->Unload(path);
+    customerPictures.clear();
 }
 
 void CharacterManager::SendLevelStart(int level, int specialLevel, const TattooData& tattoo) {

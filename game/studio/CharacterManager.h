@@ -57,6 +57,8 @@ public:
 
     // --- Run-time state ------------------------------------------------------------------
     Character* spawnedChar = nullptr;
+    // The pictures only the customer in the studio uses, let go when they leave.
+    std::vector<std::string> customerPictures;
     bool goingHome = false;
     TattooData tattooData;
     TattooData newTattooData;

@@ -201,6 +201,13 @@ engine::Vec2 CustomerModel::AreaOffset(const std::string& area) {
     return {0, 550};
 }
 
+std::vector<std::string> CustomerModel::OwnPictures(const CharacterTemplate& record) {
+    std::vector<std::string> paths{record.poses.stand, record.poses.walkA, record.poses.walkB,
+                                   record.poses.sit};
+    for (const auto& tattoo : record.tattoos) paths.push_back(tattoo.skin);
+    return paths;
+}
+
 Character& CustomerModel::Build(const CharacterTemplate& record, engine::GameObject& parent,
                                 engine::Resources& resources) {
     engine::Scene& scene = parent.scene();

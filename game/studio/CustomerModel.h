@@ -19,6 +19,8 @@
 // customer in again. The chair plays its own "WalkIn" (it gives as the customer sits) and
 // "WalkOut" (it springs back).
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverrideController.h"
@@ -56,6 +58,10 @@ public:
     // that cannot be loaded has been logged by the resources; its renderer stays empty.
     static Character& Build(const CharacterTemplate& record, engine::GameObject& parent,
                             engine::Resources& resources);
+
+    // The pictures that are this customer's alone (poses and skin areas), which nobody needs
+    // once they have gone.
+    static std::vector<std::string> OwnPictures(const CharacterTemplate& record);
 
     // Where a skin area sits on the standing body, in pixels from the anchor.
     static engine::Vec2 AreaOffset(const std::string& area);

@@ -24,9 +24,11 @@
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
 #include "game/content/Character.h"
+#include "game/content/CharactersConfig.h"
 #include "game/drawing/Drawable.h"
 #include "game/scenes/Build.h"
 #include "game/studio/CharacterManager.h"
+#include "game/studio/CustomerModel.h"
 #include "tests/game/studio/StudioTestSupport.h"
 
 namespace {
@@ -140,6 +142,33 @@ TEST(CustomerVisit, ACustomerWhoLeavesWithoutGoingHomeBringsTheNextOneAtOnce) {
     run.engine.Step(kStep);
     EXPECT_EQ(run.Customer(selected[0]["fields"]["character"]), nullptr);
     EXPECT_NE(run.flow().spawnedChar, nullptr);
+}
+
+// Poses and skin areas are a customer's own: once they have gone nothing holds them, and the
+// next customer's are loaded instead.
+TEST(CustomerVisit, ALeavingCustomersOwnPicturesAreLetGo) {
+    GameRun run(0);
+    ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
+    auto& resources = run.engine.Get<engine::Resources>();
+    const CharacterTemplate* first =
+        GameManager::Instance->charactersConfig->GetCharacter(run.flow().spawnedChar->id);
+    ASSERT_NE(first, nullptr);
+    std::vector<std::string> own = CustomerModel::OwnPictures(*first);
+    ASSERT_GE(own.size(), 5u);
+    std::weak_ptr<engine::Texture> pose = resources.LoadTexture(own[0]);
+    for (const std::string& path : own) EXPECT_TRUE(resources.IsLoaded(path)) << path;
+
+    GameEvents::Publish(GameEvents::CharacterLeave{0.5f});
+    ASSERT_TRUE(run.RunUntil("CharacterSelected", 2));
+    run.engine.Step(kStep);
+    const CharacterTemplate* next =
+        GameManager::Instance->charactersConfig->GetCharacter(run.flow().spawnedChar->id);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->id, first->id);
+    for (const std::string& path : own) EXPECT_FALSE(resources.IsLoaded(path)) << path;
+    EXPECT_TRUE(pose.expired());
+    for (const std::string& path : CustomerModel::OwnPictures(*next))
+        EXPECT_TRUE(resources.IsLoaded(path)) << path;
 }
 
 TEST(CustomerVisit, AfterGoingHomeTheCustomerLeavesAndTheFloorWaits) {
