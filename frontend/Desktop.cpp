@@ -149,12 +149,13 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
         PlayFrameWithOverlays(engine, frame, adTaps);
         ++frames;
         bool hidden = window->minimised();
-        if (!hidden)
-            window->Draw(engine.scenes().current(), engine.platform().screenSize,
-                         AdServices::Of(engine));
+        bool presented = !hidden && window->Draw(engine.scenes().current(),
+                                                 engine.platform().screenSize,
+                                                 AdServices::Of(engine));
         if (options.afterFrame) options.afterFrame(frames);
-        // Without vsync (or with nothing shown) nothing else holds the loop to the screen's pace.
-        if (hidden || !window->vsync()) PaceTo(frameStart, 1.0 / 60.0);
+        // Without vsync, or with nothing presented, nothing else holds the loop to the
+        // screen's pace.
+        if (!presented || !window->vsync()) PaceTo(frameStart, 1.0 / 60.0);
     }
     return frames;
 }

@@ -45,10 +45,10 @@ bool Window::Refresh() {
     return resized;
 }
 
-void Window::Draw(const engine::Scene* current, engine::Vec2 screenSize,
+bool Window::Draw(const engine::Scene* current, engine::Vec2 screenSize,
                   const AdServices& overlays) {
     bool shown = screenSize.x >= 1 && screenSize.y >= 1;
-    if (shown && !scene->Record(current, screenSize, overlays)) return;
+    if (shown && !scene->Record(current, screenSize, overlays)) return false;
     SDL_RenderSetScale(renderer.get(), 1, 1);
     SDL_RenderSetViewport(renderer.get(), nullptr);
     SDL_RenderSetClipRect(renderer.get(), nullptr);
@@ -66,6 +66,7 @@ void Window::Draw(const engine::Scene* current, engine::Vec2 screenSize,
         scene->Replay();
     }
     SDL_RenderPresent(renderer.get());
+    return true;
 }
 
 }  // namespace frontend

@@ -37,8 +37,9 @@ public:
 
     // Black bars, the scene in the game's area, and the frame goes to the screen. The scene
     // is laid out for screenSize (the game's size, or a replayed session's) and scaled to fit.
-    // A frame that is the same as the one on the screen is neither drawn nor presented.
-    void Draw(const engine::Scene* scene, engine::Vec2 screenSize,
+    // A frame that is the same as the one on the screen is neither drawn nor presented; false
+    // then (nothing waited for the screen's refresh).
+    bool Draw(const engine::Scene* scene, engine::Vec2 screenSize,
               const AdServices& overlays = {});
     // The next Draw draws and presents, changed or not (the window was uncovered, resized,
     // or its renderer lost its textures).
