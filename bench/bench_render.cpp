@@ -335,6 +335,15 @@ void Screen(benchmark::State& state, const ScreenPlay& play) {
     double frames = static_cast<double>(state.iterations());
     Report(state, nanos / frames, ScreenTarget);
     state.counters["drawn_px"] = static_cast<double>(pixels) / frames;
+    // Drawing only what changed must come out as drawing the whole frame.
+    std::string error;
+    auto fresh = frontend::OffscreenRenderer::Create(Width, Height, false, error);
+    if (!fresh) return;
+    fresh->Render(rig.session.engine().scenes().current(), Width, Height,
+                  frontend::AdServices::Of(rig.session.engine()));
+    Texture kept = rig.renderer->Capture(), whole = fresh->Capture();
+    if (std::memcmp(kept.Data32(), whole.Data32(), sizeof(Color32) * Width * Height) != 0)
+        state.SkipWithError("the frame drawn where it changed differs from the frame drawn whole");
 }
 
 void Unchanged(benchmark::State& state, const ScreenPlay& play) {
