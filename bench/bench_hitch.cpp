@@ -5,12 +5,15 @@
 //                          first customer, the drawing, the results, the next customer and
 //                          their drawing. Each engine step is timed alone (the bot's own
 //                          planning between steps is not), and the longest is shown beside the
-//                          anchor; target 2× the anchor. The label says where it happened.
+//                          anchor; target 2× the anchor. The label says where it happened;
+//                          `boot_ratio` and `levels_ratio` are each phase's longest.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,11 +68,14 @@ void DecodePng512(benchmark::State& state) {
 }
 BENCHMARK(DecodePng512)->Unit(benchmark::kMillisecond);
 
-// The longest step seen, and where.
+// The longest step seen, and where; and the longest of each phase.
 struct Longest {
     double nanos = 0;
     std::string where;
+    std::map<std::string, double> byPhase;
     void See(double n, const std::string& phase, int step) {
+        double& mostOfPhase = byPhase[phase];
+        mostOfPhase = std::max(mostOfPhase, n);
         if (n <= nanos) return;
         nanos = n;
         where = phase + " step " + std::to_string(step);
@@ -121,6 +127,7 @@ void Session(benchmark::State& state) {
         state.counters["longest_ms"] = longest.nanos / 1e6;
         state.counters["ratio"] = longest.nanos / anchor;
         state.counters["target"] = HitchTarget;
+        for (const auto& [phase, n] : longest.byPhase) state.counters[phase + "_ratio"] = n / anchor;
         state.SetLabel("longest at " + longest.where);
     }
 }
