@@ -18,6 +18,8 @@ namespace frontend {
 using engine::Color;
 using engine::Rect;
 using engine::Vec2;
+using engine::AdCardLayout;
+using engine::RatingDialogLayout;
 
 namespace {
 
@@ -113,7 +115,7 @@ void DrawRating(SceneRenderer& r, const engine::RatingPromptTexts& texts, Vec2 s
 
 void DrawCard(SceneRenderer& r, const engine::AdMediation::ShowingAd& ad, Vec2 screen, float u) {
     AdCardLayout l = LayOutAdCard(screen);
-    r.FillRect(l.card, Color::From32(adCardColor));
+    r.FillRect(l.card, Color::From32(engine::adCardColor));
     r.FillRect(l.creative, creativeColor);
     Rect upper{l.creative.x, l.creative.y + l.creative.height / 2, l.creative.width,
                l.creative.height / 2};
@@ -129,44 +131,12 @@ void DrawCard(SceneRenderer& r, const engine::AdMediation::ShowingAd& ad, Vec2 s
         r.DrawText(left, Px(44 * u), l.countdown, Color::White());
     }
     if (ad.closeAllowed) {
-        r.FillRect(l.closeButton, Color::From32(adCloseColor));
-        r.DrawText("X", Px(72 * u), l.closeButton, Color::From32(adCardColor));
+        r.FillRect(l.closeButton, Color::From32(engine::adCloseColor));
+        r.DrawText("X", Px(72 * u), l.closeButton, Color::From32(engine::adCardColor));
     }
 }
 
 }  // namespace
-
-AdServices AdServices::Of(const engine::Engine& engine) {
-    return {engine.Find<engine::AdMediation>(), engine.Find<engine::CrossPromo>(),
-            engine.Find<engine::RatingPrompt>()};
-}
-
-bool AdServices::Modal() const {
-    return (ads && ads->Showing()) || (rating && rating->Dialog());
-}
-
-AdCardLayout LayOutAdCard(Vec2 screen) {
-    float u = UnitOf(screen), margin = 60 * u, button = 140 * u;
-    AdCardLayout l;
-    l.card = {0, 0, screen.x, screen.y};
-    l.closeButton = {screen.x - margin - button, screen.y - margin - button, button, button};
-    l.countdown = {margin, screen.y - margin - button, 460 * u, button};
-    l.creative = {90 * u, screen.y * 0.3f, screen.x - 180 * u, screen.y * 0.4f};
-    return l;
-}
-
-RatingDialogLayout LayOutRatingDialog(Vec2 screen) {
-    float u = UnitOf(screen), pad = 40 * u, button = 130 * u;
-    RatingDialogLayout l;
-    float w = 900 * u, h = 640 * u;
-    l.panel = {(screen.x - w) / 2, (screen.y - h) / 2, w, h};
-    l.title = {l.panel.x + pad, l.panel.yMax() - pad - 120 * u, w - 2 * pad, 120 * u};
-    l.message = {l.panel.x + pad, l.title.y - 200 * u, w - 2 * pad, 200 * u};
-    float bw = (w - 3 * pad) / 2;
-    l.laterButton = {l.panel.x + pad, l.panel.y + pad, bw, button};
-    l.rateButton = {l.panel.x + 2 * pad + bw, l.panel.y + pad, bw, button};
-    return l;
-}
 
 void DrawAdOverlays(SceneRenderer& renderer, const AdServices& services, Vec2 screen) {
     if (!(screen.x > 0) || !(screen.y > 0)) return;
@@ -178,86 +148,6 @@ void DrawAdOverlays(SceneRenderer& renderer, const AdServices& services, Vec2 sc
     // The card covers everything, the rating dialog too, as a full-screen ad does.
     if (services.ads && services.ads->Showing())
         DrawCard(renderer, *services.ads->Showing(), screen, u);
-}
-
-AdTapFilter::Target AdTapFilter::TargetAt(const AdServices& s, Vec2 screen, Vec2 point) {
-    if (s.ads && s.ads->Showing()) {
-        if (s.ads->Showing()->closeAllowed && LayOutAdCard(screen).closeButton.Contains(point))
-            return Target::Close;
-        return Target::Card;
-    }
-    if (s.rating && s.rating->Dialog()) {
-        RatingDialogLayout l = LayOutRatingDialog(screen);
-        if (l.rateButton.Contains(point)) return Target::Rate;
-        if (l.laterButton.Contains(point)) return Target::Later;
-    }
-    return Target::None;
-}
-
-void AdTapFilter::Press(const AdServices& s, Target target) {
-    switch (target) {
-        case Target::Close:
-            if (s.ads) s.ads->CloseShowingAd();
-            break;
-        case Target::Card:
-            if (s.ads) s.ads->ClickShowingAd();
-            break;
-        case Target::Rate:
-            if (s.rating) s.rating->PressRate();
-            break;
-        case Target::Later:
-            if (s.rating) s.rating->PressLater();
-            break;
-        case Target::None:
-            break;
-    }
-}
-
-std::vector<InputEvent> AdTapFilter::Filter(const std::vector<InputEvent>& events,
-                                            const AdServices& services, Vec2 screen) {
-    using Kind = InputEvent::Kind;
-    std::vector<InputEvent> out;
-    out.reserve(events.size());
-    for (const InputEvent& e : events) {
-        if (e.kind == Kind::Screen) screen = e.position;
-        bool pointer = e.kind == Kind::PointerDown || e.kind == Kind::PointerMove ||
-                       e.kind == Kind::PointerUp;
-        // The back key belongs to what covers the game too; a phone's would not reach it.
-        if (e.kind == Kind::Key && services.Modal()) continue;
-        if (!pointer) {
-            out.push_back(e);
-            continue;
-        }
-        if (e.kind == Kind::PointerDown && services.Modal()) {
-            captured = true;
-            last = e.position;
-            pressed = TargetAt(services, screen, e.position);
-            continue;
-        }
-        if (!captured) {
-            out.push_back(e);
-            continue;
-        }
-        if (e.kind == Kind::PointerMove) {
-            last = e.position;
-            continue;
-        }
-        if (e.kind == Kind::PointerUp) {
-            // What shows may have changed while the pointer was held (the countdown ran out,
-            // the ad closed itself): the release presses only what is still under it.
-            if (services.Modal() && TargetAt(services, screen, last) == pressed)
-                Press(services, pressed);
-            captured = false;
-            pressed = Target::None;
-        }
-    }
-    return out;
-}
-
-void PlayFrameWithOverlays(engine::Engine& engine, InputFrame frame, AdTapFilter& filter) {
-    frame.events =
-        filter.Filter(frame.events, AdServices::Of(engine), engine.platform().screenSize);
-    PlayFrame(engine, frame);
 }
 
 }  // namespace frontend

@@ -10,7 +10,9 @@
 #include "frontend/AdOverlay.h"
 #include "frontend/ControllerRumble.h"
 #include "frontend/InputPump.h"
-#include "frontend/Recording.h"
+#include "engine/input/Recording.h"
+#include "engine/runner/InputPlayback.h"
+#include "engine/sdk/AdCard.h"
 #include "frontend/SdlAudioBackend.h"
 #include "frontend/SdlPlatform.h"
 #include "frontend/Window.h"
@@ -107,7 +109,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
     InputPump pump;
     pump.ScreenChanged(window->gameSize());
     engine::VariableStepClock clock;
-    AdTapFilter adTaps;
+    engine::InputFilter adTaps = engine::AdTapFilter();
 
     if (options.beforeFirstFrame) options.beforeFirstFrame();
     int frames = 0;
@@ -146,7 +148,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
         if (options.record) options.record->Write(frame);
         // Taps on a full-screen ad or the rating dialog are theirs, not the game's. They are
         // taken out after recording, so a windowed replay presses the same buttons.
-        PlayFrameWithOverlays(engine, frame, adTaps);
+        engine::PlayFrame(engine, frame, adTaps);
         ++frames;
         bool hidden = window->minimised();
         bool presented = !hidden && window->Draw(engine.scenes().current(),

@@ -4,29 +4,28 @@
 // browser through SDL. The frame loop lives here; the program decides what to play.
 //
 // One frame: SDL events -> this frame's input (the live input, or a replay's) -> recorded,
-// if recording -> taps on ad overlays taken out (see AdOverlay.h) -> PlayFrame (input, then
+// if recording -> taps on ad overlays taken out (see engine/sdk/AdCard.h) -> PlayFrame (input, then
 // Engine::Step) -> drawn with the overlays -> presented (vsync'd).
 #include <functional>
 #include <string>
 
 namespace engine {
 class Engine;
-}
-
-namespace frontend {
-
 class RecordingWriter;
 struct Recording;
+}  // namespace engine
+
+namespace frontend {
 
 struct DesktopOptions {
     std::string title = "Vellum Row";
     // Stop after this many frames; 0 runs until the window closes or the game quits.
     int maxFrames = 0;
     // Every frame's input and step go here.
-    RecordingWriter* record = nullptr;
+    engine::RecordingWriter* record = nullptr;
     // Plays these frames instead of the live input (which only closes the window); the
     // session ends with them.
-    const Recording* replay = nullptr;
+    const engine::Recording* replay = nullptr;
     // Called once the window, sound and input are up, just before the first frame (where a
     // trace starts, so that setting up the window leaves nothing in it).
     std::function<void()> beforeFirstFrame;

@@ -13,10 +13,13 @@
 #include <optional>
 #include <vector>
 
-#include "frontend/InputEvent.h"
+#include "engine/input/InputEvent.h"
 #include "frontend/Letterbox.h"
 
 namespace frontend {
+
+using engine::InputEvent;
+using engine::InputFrame;
 
 class InputPump {
 public:

@@ -20,6 +20,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Png.h"
+#include "engine/input/Recording.h"
 
 namespace fs = std::filesystem;
 
@@ -181,6 +182,27 @@ void ScriptSeeds(const fs::path& folder) {
     Write(folder / "numbers.txt", "wait 1e3\nframes 0x10\nseed -5\nwait nan\nwait inf\n");
 }
 
+void RecordingSeeds(const fs::path& folder) {
+    std::string header = std::string("{\"recording\":\"vellum-row\",\"format\":") +
+                         std::to_string(engine::Recording::Format) + ",\"build\":\"" +
+                         engine::BuildVersion() + "\",\"seed\":42}\n";
+    engine::InputFrame taps{0.016667,
+                            {engine::InputEvent::ScreenSize({450, 975}),
+                             engine::InputEvent::Down({120.5f, 300}),
+                             engine::InputEvent::Move({130, 310}), engine::InputEvent::Up()}};
+    engine::InputFrame keys{0.02,
+                            {engine::InputEvent::KeyPress(engine::Key::Escape),
+                             engine::InputEvent::FocusChange(false),
+                             engine::InputEvent::PauseChange(true)}};
+    Write(folder / "session.jsonl", header + engine::FrameToJson(taps) + "\n" +
+                                        engine::FrameToJson(keys) + "\n" +
+                                        engine::FrameToJson({}) + "\n");
+    Write(folder / "header_only.jsonl", header);
+    Write(folder / "other_build.jsonl",
+          "{\"recording\":\"vellum-row\",\"format\":1,\"build\":\"0.0.0\",\"seed\":1}\n");
+    Write(folder / "bad_frame.jsonl", header + "{\"dt\":0.01,\"in\":[[\"down\",1]]}\n");
+}
+
 void RichTextSeeds(const fs::path& folder) {
     Write(folder / "one.txt", "<color=#FF0000>red</color> plain");
     Write(folder / "alpha.txt", "a<color=#00FF0080>half</color>b<color=#0000ff>c</color>");
@@ -277,6 +299,7 @@ int main(int argc, char** argv) {
     const Target targets[] = {{"fuzz_png", PngSeeds},
                               {"fuzz_wav", WavSeeds},
                               {"fuzz_script", ScriptSeeds},
+                              {"fuzz_recording", RecordingSeeds},
                               {"fuzz_rich_text", RichTextSeeds},
                               {"fuzz_catalogue", CatalogueSeeds},
                               {"fuzz_sound_recipe", SoundRecipeSeeds}};

@@ -55,18 +55,17 @@ Task PointerGesture(ScriptRunner& r, Vec2 a, Vec2 b, double seconds) {
     int frames = std::max(1, static_cast<int>(std::lround(seconds / r.clock.step)));
     auto step = std::make_shared<int>(0);
     return [&r, a, b, frames, step]() -> Status {
-        Input& in = r.engine().input();
         int s = (*step)++;
         if (s == 0) {
-            in.QueuePointerDown(a);
+            r.Send(InputEvent::Down(a));
             return Status::Continue();
         }
         if (s <= frames) {
-            if (!(a == b)) in.QueuePointerMove(Vec2::Lerp(a, b, static_cast<float>(s) / frames));
+            if (!(a == b)) r.Send(InputEvent::Move(Vec2::Lerp(a, b, static_cast<float>(s) / frames)));
             return Status::Continue();
         }
         if (s == frames + 1) {
-            in.QueuePointerUp();
+            r.Send(InputEvent::Up());
             return Status::Continue();
         }
         return Status::Done();
@@ -94,7 +93,11 @@ void ScriptRunner::AddCommand(const std::string& verb, Command command) {
     commands[verb] = std::move(command);
 }
 
-void ScriptRunner::Frame() { eng.Step(clock.Next()); }
+void ScriptRunner::Frame() {
+    InputFrame frame{clock.Next(), std::move(pending)};
+    pending.clear();
+    PlayFrame(eng, std::move(frame), inputFilter);
+}
 
 void ScriptRunner::TraceTo(std::ostream* out) {
     traceOut = out;
@@ -256,7 +259,7 @@ void ScriptRunner::AddBuiltInCommands() {
                         [](ScriptRunner& r, const Args& a) -> Task {
                             Vec2 p = Point(a, 0);
                             return Once([&r, p]() {
-                                r.engine().input().QueuePointerDown(p);
+                                r.Send(InputEvent::Down(p));
                                 return Status::Done();
                             });
                         }});
@@ -264,13 +267,13 @@ void ScriptRunner::AddBuiltInCommands() {
                         [](ScriptRunner& r, const Args& a) -> Task {
                             Vec2 p = Point(a, 0);
                             return Once([&r, p]() {
-                                r.engine().input().QueuePointerMove(p);
+                                r.Send(InputEvent::Move(p));
                                 return Status::Done();
                             });
                         }});
     AddCommand("up", {0, 0, "up", noArgs, [](ScriptRunner& r, const Args&) -> Task {
                           return Once([&r]() {
-                              r.engine().input().QueuePointerUp();
+                              r.Send(InputEvent::Up());
                               return Status::Done();
                           });
                       }});
@@ -301,7 +304,7 @@ void ScriptRunner::AddBuiltInCommands() {
                        [](ScriptRunner& r, const Args& a) -> Task {
                            Key k = *KeyNamed(a[0]);
                            return Once([&r, k]() {
-                               r.engine().input().QueueKey(k);
+                               r.Send(InputEvent::KeyPress(k));
                                return Status::Done();
                            });
                        }});

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputEvent.h"
+#include "engine/runner/InputPlayback.h"
 #include "engine/runner/Script.h"
 
 namespace engine {
@@ -61,8 +63,14 @@ public:
     // Writes the trace as JSON Lines to this stream (also log lines and store changes).
     void TraceTo(std::ostream* out);
 
-    // Runs one frame at the runner's step.
+    // Runs one frame at the runner's step, with the input sent since the last one.
     void Frame();
+    // The runner's pointer and keys: queued for the next frame and played through
+    // inputFilter, as the window plays a finger's input. Commands that press, move or lift
+    // the pointer send it here.
+    void Send(const InputEvent& event) { pending.push_back(event); }
+    // Set by what covers the game (the ad stand-in's overlays take their taps out here).
+    InputFilter inputFilter;
     Engine& engine() { return eng; }
     FixedStepClock clock;
     const std::string& scriptName() const { return name; }
@@ -75,6 +83,7 @@ private:
     void AddBuiltInCommands();
     Engine& eng;
     std::map<std::string, Command> commands;
+    std::vector<InputEvent> pending;
     std::ostream* traceOut = nullptr;
     int logListener = 0;
     std::string name = "script";

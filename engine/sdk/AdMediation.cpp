@@ -39,6 +39,7 @@ const char* AdFormatName(AdFormat format) {
 AdMediation& AdMediation::Install(Engine& engine) {
     if (AdMediation* existing = engine.Find<AdMediation>()) return *existing;
     engine.Set(std::make_unique<AdMediation>());
+    engine.Get<AdMediation>().engine = &engine;
     engine.AddFrameService([&engine](double dt) {
         if (AdMediation* ads = engine.Find<AdMediation>()) ads->Advance(dt);
     });
@@ -46,6 +47,11 @@ AdMediation& AdMediation::Install(Engine& engine) {
 }
 
 void AdMediation::Note(const std::string& text) const { Log::Info("ads: " + text); }
+
+void AdMediation::Event(const char* format, const std::string& unit, const char* phase) const {
+    if (engine && engine->tracing())
+        engine->Trace("ad", {{"format", format}, {"unit", unit}, {"phase", phase}});
+}
 
 void AdMediation::InitializeSdk() {
     if (initialized || initializing) return;
@@ -62,6 +68,7 @@ void AdMediation::CompleteInitialization() {
     initializing = false;
     initialized = true;
     Note(std::string("initialised; consent dialog ") + ConsentName(consentDialogState));
+    Event("sdk", "", "initialised");
     OnSdkInitialized.Invoke();
 }
 
@@ -94,18 +101,21 @@ void AdMediation::Load(AdFormat format, const std::string& adUnitId) {
     unit.format = format;
     unit.state = LoadState::Loading;
     unit.loadLeft = loadSeconds;
+    Event(format, adUnitId, "load");
 }
 
 void AdMediation::FinishLoad(const std::string& adUnitId, Unit& unit, bool success) {
     if (success) {
         unit.state = LoadState::Loaded;
         Note(std::string(AdFormatName(unit.format)) + " " + adUnitId + " loaded");
+        Event(unit.format, adUnitId, "loaded");
         if (unit.format == AdFormat::Interstitial) interstitialEvents.OnAdLoaded.Invoke(adUnitId);
         else rewardedEvents.OnAdLoaded.Invoke(adUnitId);
         return;
     }
     unit.state = LoadState::Idle;
     Note(std::string(AdFormatName(unit.format)) + " " + adUnitId + " failed to load");
+    Event(unit.format, adUnitId, "load-failed");
     if (unit.format == AdFormat::Interstitial)
         interstitialEvents.OnAdLoadFailed.Invoke(adUnitId, noFillError);
     else
@@ -132,11 +142,13 @@ void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
     card.closeAllowed = format == AdFormat::Rewarded || card.secondsLeft <= 0;
     showing = card;
     Note(std::string(AdFormatName(format)) + " " + adUnitId + " shows");
+    Event(format, adUnitId, "shown");
     if (format == AdFormat::Rewarded) rewardedEvents.OnAdDisplayed.Invoke(adUnitId);
 }
 
 void AdMediation::DisplayFailed(AdFormat format, const std::string& adUnitId) {
     Note(std::string(AdFormatName(format)) + " " + adUnitId + " failed to display");
+    Event(format, adUnitId, "display-failed");
     if (format == AdFormat::Interstitial)
         interstitialEvents.OnAdDisplayFailed.Invoke(adUnitId, displayError);
     else
@@ -148,6 +160,7 @@ void AdMediation::GrantReward() {
     showing->closeAllowed = true;
     std::string id = showing->adUnitId;
     Note("rewarded " + id + " granted its reward");
+    Event(AdFormat::Rewarded, id, "reward");
     rewardedEvents.OnAdReceivedReward.Invoke(id, reward);
 }
 
@@ -155,6 +168,7 @@ void AdMediation::Hide() {
     ShowingAd card = *showing;
     showing.reset();
     Note(std::string(AdFormatName(card.format)) + " " + card.adUnitId + " closed");
+    Event(card.format, card.adUnitId, "closed");
     if (card.format == AdFormat::Interstitial) interstitialEvents.OnAdHidden.Invoke(card.adUnitId);
     else rewardedEvents.OnAdHidden.Invoke(card.adUnitId);
 }
@@ -168,6 +182,7 @@ bool AdMediation::CloseShowingAd() {
 void AdMediation::ClickShowingAd() {
     if (!showing) return;
     Note(std::string(AdFormatName(showing->format)) + " " + showing->adUnitId + " clicked");
+    Event(showing->format, showing->adUnitId, "clicked");
     if (showing->format == AdFormat::Rewarded) rewardedEvents.OnAdClicked.Invoke(showing->adUnitId);
 }
 
@@ -204,12 +219,20 @@ AdMediation::LoadMode AdMediation::GetLoadMode(AdFormat format) const {
     return loadMode[Index(format)];
 }
 
+void AdMediation::Shown(const char* format, AdView& view, bool visible) {
+    // Only a change is an event: the results screen hides a hidden banner again.
+    if (view.visible == visible) return;
+    view.visible = visible;
+    Event(format, view.adUnitId, visible ? "shown" : "hidden");
+}
+
 void AdMediation::CreateBanner(const std::string& adUnitId) {
     if (adUnitId.empty()) {
         Log::Error("ads: banner without an id not created");
         return;
     }
     banner = AdView{adUnitId, false, Rect{0, 0, referenceWidth, bannerHeight}, {}};
+    Event("banner", adUnitId, "created");
 }
 
 void AdMediation::SetBannerBackgroundColor(const std::string& adUnitId, const std::string& color) {
@@ -217,14 +240,14 @@ void AdMediation::SetBannerBackgroundColor(const std::string& adUnitId, const st
 }
 
 void AdMediation::ShowBanner(const std::string& adUnitId) {
-    if (banner && banner->adUnitId == adUnitId) banner->visible = true;
+    if (banner && banner->adUnitId == adUnitId) Shown("banner", *banner, true);
     else Log::Error("ads: banner " + adUnitId + " was not created; not shown");
 }
 
 void AdMediation::HideBanner(const std::string& adUnitId) {
     if (!banner || banner->adUnitId != adUnitId)
         throw std::runtime_error("banner " + adUnitId + " was not created");
-    banner->visible = false;
+    Shown("banner", *banner, false);
 }
 
 void AdMediation::CreateMRec(const std::string& adUnitId) {
@@ -234,15 +257,16 @@ void AdMediation::CreateMRec(const std::string& adUnitId) {
     }
     float x = (referenceWidth - mrecWidth) / 2;
     mrec = AdView{adUnitId, false, Rect{x, 0, mrecWidth, mrecHeight}, {}};
+    Event("mrec", adUnitId, "created");
 }
 
 void AdMediation::ShowMRec(const std::string& adUnitId) {
-    if (mrec && mrec->adUnitId == adUnitId) mrec->visible = true;
+    if (mrec && mrec->adUnitId == adUnitId) Shown("mrec", *mrec, true);
     else Log::Error("ads: medium rectangle " + adUnitId + " was not created; not shown");
 }
 
 void AdMediation::HideMRec(const std::string& adUnitId) {
-    if (mrec && mrec->adUnitId == adUnitId) mrec->visible = false;
+    if (mrec && mrec->adUnitId == adUnitId) Shown("mrec", *mrec, false);
 }
 
 void AdMediation::SetRemoteVariable(const std::string& key, const std::string& value) {

@@ -10,6 +10,13 @@
 //
 // Scripts steer it (see AdScriptCommands.h): make loads succeed, hold or fail, make the next
 // show fail, end the card with or without its reward.
+//
+// Every step of a unit is written to the engine's trace as {"type":"ad","format","unit",
+// "phase"}, so tests follow the ads by event rather than by log wording:
+//   interstitial, rewarded: load, loaded, load-failed, shown, display-failed, clicked,
+//                           reward (rewarded only), closed
+//   banner, mrec:           created, shown, hidden
+//   sdk (unit ""):          initialised
 #include <map>
 #include <optional>
 #include <string>
@@ -174,9 +181,17 @@ private:
     void DisplayFailed(AdFormat format, const std::string& adUnitId);
     void GrantReward();
     void Hide();
+    void Shown(const char* format, AdView& view, bool visible);
     bool IsReady(AdFormat format, const std::string& adUnitId) const;
     void Note(const std::string& text) const;
 
+    // Writes the {"type":"ad"} trace event; nothing without an engine that traces.
+    void Event(const char* format, const std::string& unit, const char* phase) const;
+    void Event(AdFormat format, const std::string& unit, const char* phase) const {
+        Event(AdFormatName(format), unit, phase);
+    }
+
+    Engine* engine = nullptr;
     std::string sdkKey;
     bool initializing = false;
     bool initialized = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Contract.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -109,11 +110,13 @@ void DrawViewController::Init() {
             if (*guard) CharacterSelected(e);
         });
 
-    if (drawView) {
-        if (drawView->done) drawView->done->onClick.AddListener([this] { OnDoneButton(); });
-        if (drawView->resetBtn)
+    // The scene builder sets the view and its buttons; a missing one is the builder's fault.
+    if (VR_ASSERT(drawView, "the drawing screen's controller has its view")) {
+        if (VR_ASSERT(drawView->done, "the drawing screen has its done button"))
+            drawView->done->onClick.AddListener([this] { OnDoneButton(); });
+        if (VR_ASSERT(drawView->resetBtn, "the drawing screen has its reset button"))
             drawView->resetBtn->onClick.AddListener([this] { OnResetButton(); });
-        if (drawView->brushOn) {
+        if (VR_ASSERT(drawView->brushOn, "the drawing screen has its vibration toggle")) {
             drawView->brushOn->onClick.AddListener([this] { OnVibrationButton(); });
             // The toggle starts out showing the saved switch.
             SetIcon(drawView->brushOn, Vibrations::CanVibrate() ? brushOn : brushOff);
@@ -170,7 +173,7 @@ void DrawViewController::BindPanels() {
 }
 
 void DrawViewController::BindButtons() {
-    if (!drawView) return;
+    if (!VR_ASSERT(drawView, "the drawing screen's controller has its view")) return;
     auto replace = [](engine::ui::Button* button, std::function<void()> handler) {
         if (!button) return;
         button->onClick.RemoveAllListeners();

@@ -2,7 +2,11 @@
 // the two lessons are done as the game asks, then the bot plays on to the end of the day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +33,28 @@ frames 1
 # A new player: nobody presses start, the first customer comes in by themselves.
 until active Canvas/DrawingScreen 20
 autoplay 4 1
-frames 30
 )";
+
+// The checked-in hash of the first day's normalised trace. When behaviour changes on
+// purpose, refresh it with one command (from the build folder's parent):
+//   VR_UPDATE_TRACE_HASH=1 build/tests/e2e_tests --gtest_filter=FirstDay.TheTraceHashesToTheCheckedInValue
+// and commit the file with the change that moved it. The gcc and the clang sanitizer builds
+// must agree on it; a difference between them is drift to be found, not a hash to update.
+const fs::path hashFile = fs::path(VR_SOURCE_DIR) / "tests" / "e2e" / "golden" / "first-day.hash";
+
+std::string HashText(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The file's first line that is not a comment.
+std::string CheckedInHash() {
+    std::ifstream in(hashFile);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') return line;
+    return "";
+}
 
 // One run of the first day's script.
 struct GameRun : e2e::ProgramRun {
@@ -70,7 +94,7 @@ TEST(FirstDay, LessonsThenTheDaysTattoosAreScoredPaidSavedAndKept) {
     ASSERT_EQ(scores.size(), 4u);
     ASSERT_EQ(back.size(), 4u);
     ASSERT_EQ(pays.size(), 4u);
-    auto store = engine::KeyValueStore::Open(run.folder / "data");
+    auto store = engine::KeyValueStore::Open(run.Data());
     int totalStars = 0;
     long long paid = 0;
     for (size_t i = 0; i < 4; ++i) {
@@ -93,7 +117,7 @@ TEST(FirstDay, LessonsThenTheDaysTattoosAreScoredPaidSavedAndKept) {
     std::multiset<std::string> customers, saved;
     for (auto& c : run.Messages("CharacterSelected")) customers.insert(c["character"]);
     int folders = 0;
-    for (auto& entry : fs::directory_iterator(run.folder / "data" / "TDS")) {
+    for (auto& entry : fs::directory_iterator(run.Data() / "TDS")) {
         ++folders;
         saved.insert(run.Text(entry.path() / "Setup"));
     }
@@ -101,17 +125,34 @@ TEST(FirstDay, LessonsThenTheDaysTattoosAreScoredPaidSavedAndKept) {
     EXPECT_EQ(saved, customers);
 }
 
-TEST(FirstDay, TheSameScriptAndSeedGiveTheSameTrace) {
+TEST(FirstDay, TheSameScriptAndSeedGiveTheSameTraceEventForEvent) {
     GameRun a("a"), b("b");
-    ASSERT_EQ(a.status, 0);
-    ASSERT_EQ(b.status, 0);
-    ASSERT_FALSE(a.events.empty());
-    // The data folders differ by name only, so the traces must match line for line.
-    ASSERT_EQ(a.events.size(), b.events.size());
-    for (size_t i = 0; i < a.events.size(); ++i) {
-        json x = a.events[i], y = b.events[i];
-        if (x["type"] == "log") continue;  // log lines may name the data folder
-        EXPECT_EQ(x, y) << "event " << i;
-        if (x != y) break;
+    ASSERT_EQ(a.status, 0) << a.Output();
+    ASSERT_EQ(b.status, 0) << b.Output();
+    ASSERT_FALSE(a.lines.empty());
+    // The runs differ only in their folders, whose paths the normalised lines leave out; so
+    // every event, log lines included, must match.
+    for (size_t i = 0; i < std::min(a.lines.size(), b.lines.size()); ++i)
+        ASSERT_EQ(a.lines[i], b.lines[i]) << "event " << i;
+    EXPECT_EQ(a.lines.size(), b.lines.size());
+}
+
+TEST(FirstDay, TheTraceHashesToTheCheckedInValue) {
+    GameRun run("golden");
+    ASSERT_EQ(run.status, 0) << run.Output();
+    std::string hash = HashText(run.TraceHash());
+    if (const char* update = std::getenv("VR_UPDATE_TRACE_HASH"); update && *update == '1') {
+        std::ofstream out(hashFile, std::ios::trunc);
+        out << "# The first day's normalised trace (tests/e2e/FirstDayTests.cpp says how to update it).\n"
+            << hash << "\n";
+        ASSERT_TRUE(out.good()) << "cannot write " << hashFile;
+        std::cout << "updated " << hashFile.string() << " to " << hash << "\n";
+        return;
     }
+    // Kept beside the trace on failure, to compare with a run of the build before the change.
+    std::ofstream normalised(run.folder / "trace.normalised.jsonl");
+    for (const std::string& line : run.lines) normalised << line << "\n";
+    EXPECT_EQ(hash, CheckedInHash())
+        << "the first day's trace changed; if on purpose, update " << hashFile.string()
+        << " as tests/e2e/FirstDayTests.cpp says";
 }

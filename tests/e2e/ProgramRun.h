@@ -1,11 +1,20 @@
 #pragma once
-// Runs the real program headless on a script in a fresh folder, and reads back its trace.
-// The folder (script, trace, output, data folder) goes when the run object does.
-#include <unistd.h>
+// Runs the real program headless on a script in a fresh folder and reads back its trace.
+//
+// The folder (script, trace, output, data folder) goes when the run object does, unless the
+// test failed: then it is kept and its path printed, so the trace and the store of the failing
+// run can be read. Tests query the trace by event (Messages, Analytics, Ads, Find), never by
+// log wording. Any broken contract the run logged fails the test.
+#include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -16,26 +25,56 @@ namespace e2e {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Where a trace names the run's own folder, this stands instead, so two runs compare.
+inline const std::string runFolderMark = "<run>";
+
 struct ProgramRun {
     fs::path folder;
     int status = -1;
     std::vector<json> events;
+    // The trace as written, with the run folder's path replaced by runFolderMark.
+    std::vector<std::string> lines;
 
-    ProgramRun(const std::string& name, const std::string& script) {
-        folder = fs::temp_directory_path() / ("vr-e2e-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
+    // extraArgs go on the command line as they are (already quoted where needed).
+    ProgramRun(const std::string& name, const std::string& script,
+               const std::string& extraArgs = "") {
+        std::string pattern = (fs::temp_directory_path() / ("vr-e2e-" + name + "-XXXXXX"));
+        if (!mkdtemp(pattern.data())) {
+            ADD_FAILURE() << "cannot make a run folder from " << pattern;
+            return;
+        }
+        folder = pattern;
         fs::create_directories(folder / "data");
         std::ofstream(folder / "script.txt") << script;
         std::string command = std::string("'") + VR_PROGRAM + "' --headless --script '" +
                               (folder / "script.txt").string() + "' --trace '" +
                               (folder / "trace.jsonl").string() + "' --data-dir '" +
-                              (folder / "data").string() + "' > '" + (folder / "out.txt").string() +
-                              "' 2>&1";
-        status = std::system(command.c_str());
+                              Data().string() + "' " + extraArgs + " > '" +
+                              (folder / "out.txt").string() + "' 2>&1";
+        int raw = std::system(command.c_str());
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::ifstream in(folder / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
+        for (std::string line; std::getline(in, line);) {
+            json event = json::parse(line, nullptr, false);
+            if (!event.is_object()) {
+                ADD_FAILURE() << "a trace line that is not an event: " << line;
+                continue;
+            }
+            events.push_back(std::move(event));
+            lines.push_back(Normalised(line));
+        }
     }
-    ~ProgramRun() { fs::remove_all(folder); }
+    ~ProgramRun() {
+        if (folder.empty()) return;
+        // A broken contract (VR_ASSERT) is logged once for a player; for a test it is a failure.
+        for (const std::string& text : Logs("Assert")) ADD_FAILURE() << text;
+        if (::testing::Test::HasFailure()) {
+            std::cerr << "e2e: the failing run's folder is kept: " << folder.string() << "\n";
+            return;
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
@@ -49,13 +88,37 @@ struct ProgramRun {
     std::vector<json> Analytics(const std::string& name) const {
         return Of("analytics", name, "params");
     }
-    // The index of the first event at or after `from` whose log text contains the words.
-    size_t FindLog(const std::string& words, size_t from = 0) const {
+    // The index of the first event at or after `from` that matches, or events.size().
+    size_t Find(const std::function<bool(const json&)>& match, size_t from = 0) const {
         for (size_t i = from; i < events.size(); ++i)
-            if (events[i]["type"] == "log" &&
-                events[i]["text"].get<std::string>().find(words) != std::string::npos)
-                return i;
+            if (match(events[i])) return i;
         return events.size();
+    }
+    // The ad stand-in's step of that format ("interstitial", "rewarded", "banner", ...).
+    size_t FindAd(const std::string& format, const std::string& phase, size_t from = 0) const {
+        return Find([&](const json& e) {
+            return e.value("type", "") == "ad" && e.value("format", "") == format &&
+                   e.value("phase", "") == phase;
+        }, from);
+    }
+    // Log lines of a kind ("Error", "Assert", ...), for checks that none was written.
+    std::vector<std::string> Logs(const std::string& kind) const {
+        std::vector<std::string> out;
+        for (const json& e : events)
+            if (e.value("type", "") == "log" && e.value("kind", "") == kind)
+                out.push_back(e.value("text", ""));
+        return out;
+    }
+    // FNV-1a over the normalised trace, one line after another: the same for every build of
+    // the same behaviour.
+    uint64_t TraceHash() const {
+        uint64_t h = 14695981039346656037ull;
+        for (const std::string& line : lines)
+            for (char c : line + "\n") {
+                h ^= static_cast<unsigned char>(c);
+                h *= 1099511628211ull;
+            }
+        return h;
     }
     static std::string Text(const fs::path& file) {
         std::stringstream s;
@@ -64,10 +127,16 @@ struct ProgramRun {
     }
 
 private:
+    std::string Normalised(std::string line) const {
+        const std::string path = folder.string();
+        for (size_t at = line.find(path); at != std::string::npos; at = line.find(path, at))
+            line.replace(at, path.size(), runFolderMark);
+        return line;
+    }
     std::vector<json> Of(const char* type, const std::string& name, const char* field) const {
         std::vector<json> out;
         for (auto& e : events)
-            if (e["type"] == type && e["name"] == name) out.push_back(e[field]);
+            if (e.value("type", "") == type && e.value("name", "") == name) out.push_back(e[field]);
         return out;
     }
 };

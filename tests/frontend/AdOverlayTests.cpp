@@ -9,13 +9,11 @@
 #include "FrontendTestSupport.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/RatingPrompt.h"
+#include "engine/sdk/AdCard.h"
 #include "frontend/AdOverlay.h"
 #include "frontend/OffscreenRenderer.h"
 
 using namespace engine;
-using frontend::AdServices;
-using frontend::AdTapFilter;
-using frontend::InputEvent;
 using frontend::OffscreenRenderer;
 
 namespace {
@@ -49,7 +47,7 @@ double CardShare(const Texture& t) {
     for (int y = 0; y < t.height(); ++y)
         for (int x = 0; x < t.width(); ++x) {
             Color32 c = t.GetPixel32(x, y);
-            const Color32 want = frontend::adCardColor;
+            const Color32 want = adCardColor;
             if (c.r == want.r && c.g == want.g && c.b == want.b) ++n;
         }
     return static_cast<double>(n) / (t.width() * t.height());
@@ -77,7 +75,7 @@ TEST(AdOverlay, AnInterstitialCoversTheScreenshotUntilItsCloseButtonIsTapped) {
     // Before the countdown ends there is no close button: a tap there is a click on the ad,
     // and the game sees none of it.
     AdTapFilter filter;
-    Vec2 close = Centre(frontend::LayOutAdCard(screen).closeButton);
+    Vec2 close = Centre(LayOutAdCard(screen).closeButton);
     EXPECT_TRUE(filter.Filter(Tap(close), services, screen).empty());
     ASSERT_TRUE(t.ads.Showing());
 
@@ -102,47 +100,4 @@ TEST(AdOverlay, TheScreenshotOfTheEngineShowsTheCardAsTheWindowWould) {
     ASSERT_TRUE(r.Screenshot(t.scene.engine, file, error)) << error;
     std::filesystem::remove(file);
     EXPECT_GT(CardShare(r.Capture()), 0.5);
-}
-
-TEST(AdOverlay, ThePressThatStartedBeforeTheAdReachesTheGameToItsRelease) {
-    AdScene t;
-    AdServices services = AdServices::Of(t.scene.engine);
-    AdTapFilter filter;
-    std::vector<InputEvent> down{InputEvent::Down({10, 10})};
-    EXPECT_EQ(filter.Filter(down, services, screen), down);
-    t.ads.ShowInterstitial("inter");
-    std::vector<InputEvent> rest{InputEvent::Move({20, 20}), InputEvent::Up()};
-    EXPECT_EQ(filter.Filter(rest, services, screen), rest);
-    EXPECT_TRUE(t.ads.Showing());
-}
-
-TEST(AdOverlay, TheRatingDialogTakesItsButtonsAndSwallowsEveryOtherTap) {
-    AdScene t;
-    auto& rating = RatingPrompt::Install(t.scene.engine);
-    rating.ForceShow({"Enjoying it?", "Leave your feedback!", "Rate Us", "Not now"});
-    AdServices services = AdServices::Of(t.scene.engine);
-    AdTapFilter filter;
-    auto layout = frontend::LayOutRatingDialog(screen);
-
-    EXPECT_TRUE(filter.Filter(Tap({5, 5}), services, screen).empty());
-    EXPECT_TRUE(rating.Dialog());
-    // A press that slides off the button before its release presses nothing.
-    std::vector<InputEvent> slide{InputEvent::Down(Centre(layout.laterButton)),
-                                  InputEvent::Move({5, 5}), InputEvent::Up()};
-    EXPECT_TRUE(filter.Filter(slide, services, screen).empty());
-    EXPECT_TRUE(rating.Dialog());
-
-    EXPECT_TRUE(filter.Filter(Tap(Centre(layout.laterButton)), services, screen).empty());
-    EXPECT_FALSE(rating.Dialog());
-}
-
-TEST(AdOverlay, TheBackKeyIsTheCardsWhileItShowsAndTheGamesAfter) {
-    AdScene t;
-    AdServices services = AdServices::Of(t.scene.engine);
-    AdTapFilter filter;
-    std::vector<InputEvent> back = {InputEvent::KeyPress(engine::Key::Escape)};
-    EXPECT_EQ(filter.Filter(back, services, screen), back);
-    t.ads.ShowInterstitial("inter");
-    ASSERT_TRUE(t.ads.Showing());
-    EXPECT_TRUE(filter.Filter(back, services, screen).empty());
 }

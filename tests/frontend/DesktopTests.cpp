@@ -7,7 +7,8 @@
 #include "FrontendTestSupport.h"
 #include "engine/core/Component.h"
 #include "frontend/Desktop.h"
-#include "frontend/Recording.h"
+#include "engine/input/Recording.h"
+#include "engine/runner/InputPlayback.h"
 #include "frontend/SdlPlatform.h"
 #include "frontend/Window.h"
 
@@ -42,7 +43,7 @@ TEST(Desktop, AWindowedSessionRecordedThenReplayedWithoutAWindowGivesTheSameTrac
     TracedScene live;
     std::string error;
     {
-        auto writer = frontend::RecordingWriter::Open(file, 11, error);
+        auto writer = engine::RecordingWriter::Open(file, 11, error);
         ASSERT_TRUE(writer) << error;
         frontend::DesktopOptions options;
         options.maxFrames = 6;
@@ -54,11 +55,11 @@ TEST(Desktop, AWindowedSessionRecordedThenReplayedWithoutAWindowGivesTheSameTrac
     EXPECT_NE(dynamic_cast<frontend::SdlPlatform*>(&live.scene.engine.platform()), nullptr);
     ASSERT_EQ(live.trace.size(), 6u);
 
-    auto recording = frontend::Recording::Read(file, error);
+    auto recording = engine::Recording::Read(file, error);
     ASSERT_TRUE(recording) << error;
     ASSERT_EQ(recording->frames.size(), 6u);
     TracedScene replay;
-    for (const auto& frame : recording->frames) frontend::PlayFrame(replay.scene.engine, frame);
+    for (const auto& frame : recording->frames) engine::PlayFrame(replay.scene.engine, frame);
     EXPECT_EQ(replay.trace, live.trace);
     std::filesystem::remove(file);
 }

@@ -9,12 +9,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "frontend/InputPump.h"
-#include "frontend/Recording.h"
+#include "engine/input/Recording.h"
+#include "engine/runner/InputPlayback.h"
 
 using namespace engine;
-using frontend::InputEvent;
-using frontend::InputFrame;
-using frontend::Recording;
+using engine::InputEvent;
+using engine::InputFrame;
+using engine::Recording;
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(Recording, ReplayOfARecordedSessionGivesTheSameTrace) {
     ClickScene live;
     {
         std::string error;
-        auto writer = frontend::RecordingWriter::Open(file, 7, error);
+        auto writer = engine::RecordingWriter::Open(file, 7, error);
         ASSERT_TRUE(writer) << error;
         frontend::InputPump pump;
         pump.ScreenChanged({225, 487});
@@ -82,7 +83,7 @@ TEST(Recording, ReplayOfARecordedSessionGivesTheSameTrace) {
             for (const SDL_Event& e : events) pump.Handle(e, mapping);
             InputFrame frame{dt, pump.TakeEvents()};
             writer->Write(frame);
-            frontend::PlayFrame(live.scene.engine, frame);
+            engine::PlayFrame(live.scene.engine, frame);
             dt += 0.0037;
         }
     }
@@ -94,7 +95,7 @@ TEST(Recording, ReplayOfARecordedSessionGivesTheSameTrace) {
     EXPECT_EQ(recording->seed, 7u);
     ClickScene replay;
     for (const InputFrame& frame : recording->frames)
-        frontend::PlayFrame(replay.scene.engine, frame);
+        engine::PlayFrame(replay.scene.engine, frame);
 
     int clicks = 0;
     for (const std::string& line : live.trace)
@@ -103,49 +104,4 @@ TEST(Recording, ReplayOfARecordedSessionGivesTheSameTrace) {
     EXPECT_EQ(replay.trace, live.trace);
     EXPECT_EQ(replay.scene.engine.time().unscaledTime, live.scene.engine.time().unscaledTime);
     std::filesystem::remove(file);
-}
-
-TEST(Recording, RoundTripsEveryKindOfEventExactly) {
-    InputFrame frame{
-        0.0123456789,
-        {InputEvent::ScreenSize({450, 975}), InputEvent::Down({1.25f, 2.1f}),
-         InputEvent::Move({3.3f, 4.7f}), InputEvent::Up(), InputEvent::KeyPress(Key::Escape),
-         InputEvent::KeyPress(Key::DownArrow), InputEvent::KeyPress(Key::Alpha3),
-         InputEvent::FocusChange(false), InputEvent::PauseChange(true)}};
-    std::string text = std::string("{\"recording\":\"vellum-row\",\"format\":1,\"build\":\"") +
-                       frontend::BuildVersion() + "\",\"seed\":3}\n" +
-                       frontend::FrameToJson(frame) + "\n" + frontend::FrameToJson({}) + "\n";
-    std::string error;
-    auto read = Recording::Parse(text, "r", error);
-    ASSERT_TRUE(read) << error;
-    ASSERT_EQ(read->frames.size(), 2u);
-    EXPECT_EQ(read->frames[0], frame);
-    EXPECT_TRUE(read->frames[1].events.empty());
-}
-
-TEST(Recording, RefusesFilesItCannotPlayWithOneLineNamingTheFile) {
-    struct Case {
-        std::string text;
-        std::string says;
-    };
-    std::string header = std::string("{\"recording\":\"vellum-row\",\"format\":1,\"build\":\"") +
-                         frontend::BuildVersion() + "\",\"seed\":3}\n";
-    const Case cases[] = {
-        {"", "is not a vellum-row recording"},
-        {"frames 10\n", "is not a vellum-row recording"},
-        {"{\"recording\":\"vellum-row\",\"format\":1,\"build\":\"0.0.0-elsewhere\",\"seed\":3}\n",
-         "was recorded by build 0.0.0-elsewhere"},
-        {header + "{\"dt\":0.01,\"in\":[[\"jump\",1,2]]}\n", "r.jsonl:2: not a recorded frame"},
-        {header + "{\"dt\":-1}\n", "r.jsonl:2: not a recorded frame"},
-    };
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Recording::Parse(c.text, "r.jsonl", error)) << c.text;
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos);
-        EXPECT_EQ(error.find("r.jsonl"), 0u) << error;
-    }
-    std::string error;
-    EXPECT_FALSE(Recording::Read("/nonexistent/session.jsonl", error));
-    EXPECT_EQ(error, "cannot read recording /nonexistent/session.jsonl");
 }

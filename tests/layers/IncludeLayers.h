@@ -42,6 +42,7 @@ inline const Rows kGameFolders = {
     {"studio"},
     {"bot", "hub"},
     {"scenes"},
+    {"setup"},
 };
 
 // One include against the order, or a source the table does not place.

@@ -1,85 +1,42 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Resources.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/sdk/AdMediation.h"
-#include "engine/sdk/AnalyticsLog.h"
-#include "engine/sdk/Attribution.h"
 #include "engine/sdk/BuildSettings.h"
-#include "engine/sdk/CrossPromo.h"
-#include "engine/sdk/Haptics.h"
-#include "engine/sdk/RatingPrompt.h"
-#include "engine/sdk/SocialSdk.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/AutoDraw.h"
 #include "game/bot/AutoPlay.h"
 #include "game/drawing/DrawView.h"
-#include "game/scenes/Build.h"
 #include "game/studio/MainOverlayView.h"
+#include "tests/game/setup/InProcessGame.h"
 
 namespace {
 
-// The real "Game" scene with the program's services, a store seeded with "LvlDone", a
-// throw-away data folder and a trace of the messages.
-class GameRun {
+// The real "Game" scene as the program sets it up, with "LvlDone" seeded and the ad stand-in
+// started as the consent screens leave it: the fill tutorial floods the skin around its
+// tattoo, and only the eraser, unlocked by a rewarded ad, takes that back.
+class GameRun : public gametest::InProcessGame {
 public:
-    explicit GameRun(int lvlDone) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vr-bot-XXXXXX");
-        if (mkdtemp(pattern.data())) folder = pattern;
-        engine.Set(engine::KeyValueStore::OpenInMemory());
-        engine.Get<engine::KeyValueStore>().SetInt("LvlDone", lvlDone);
-        engine.Set(std::make_unique<engine::DataFolder>(folder));
-        engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
-        engine.Set(std::make_unique<engine::AudioEngine>());
-        engine.Set(std::make_unique<engine::Haptics>(engine));
-        // A made-up rewarded unit and a started ad stand-in, as the consent screens leave it:
-        // the fill tutorial floods the skin around its tattoo, and only the eraser, unlocked
-        // by a rewarded ad, takes that back.
-        auto settings = std::make_unique<engine::BuildSettings>();
-        settings->sdkKey = "bot-test-key";
-        settings->rewardedAdUnitId = "bot-test-rewarded";
-        engine.Set(std::move(settings));
-        engine::AdMediation& ads = engine::AdMediation::Install(engine);
-        ads.SetSdkKey("bot-test-key");
-        ads.InitializeSdk();
-        engine::AnalyticsLog::Install(engine, folder);
-        engine::SocialSdk::Install(engine);
-        engine::Attribution::Install(engine);
-        engine::CrossPromo::Install(engine);
-        engine::RatingPrompt::Install(engine);
-        engine.SetTraceSink([this](const nlohmann::json& e) {
-            if (e.value("type", "") == "message") messages.push_back(e);
-        });
-        RegisterGameScenes(engine.scenes());
-        engine.scenes().LoadScene("Game");
-    }
-    ~GameRun() {
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
+    explicit GameRun(int lvlDone)
+        : InProcessGame("Game", [lvlDone](InProcessGame& g) {
+              g.store().SetInt("LvlDone", lvlDone);
+              auto& ads = g.engine.Get<engine::AdMediation>();
+              ads.SetSdkKey(g.engine.Get<engine::BuildSettings>().sdkKey);
+              ads.InitializeSdk();
+          }) {}
 
-    void Frame() { engine.Step(1.0 / 60.0); }
-    const nlohmann::json* Message(const std::string& name) const {
-        for (const nlohmann::json& m : messages)
-            if (m.value("name", "") == name) return &m;
-        return nullptr;
-    }
+    void Frame() { Frames(1); }
     // Runs frames until the message is published; false after `seconds` of game.
     bool Until(const std::string& name, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !Message(name); ++i) Frame();
@@ -100,12 +57,6 @@ public:
         engine::Scene* scene = engine.scenes().current();
         return scene ? scene->FindFirst<DrawView>() : nullptr;
     }
-
-    engine::Engine engine;
-    std::vector<nlohmann::json> messages;
-
-private:
-    std::filesystem::path folder;
 };
 
 struct LevelCase {
@@ -174,16 +125,10 @@ TEST(AutoPlayCommand, RefusesMalformedArgumentsBeforeTheFirstFrame) {
 
 TEST(AutoPlayCommand, PlaysWholeLevelsFromTheEmptyFloorThroughTheRunner) {
     GameRun run(0);
-    engine::ScriptRunner runner(run.engine);
-    bot::AutoDraw::Register(runner);
-    std::string error;
-    auto script = runner.Parse("autoplay 3\n", error);
-    ASSERT_TRUE(script) << error;
-    std::ostringstream errors;
-    ASSERT_EQ(runner.Run(*script, errors), 0) << errors.str();
+    ASSERT_EQ(run.Play("autoplay 3\n"), 0) << run.errors;
     // The two tutorials and a first regular tattoo, each drawn to three stars and left once.
     int levels = 0, scores = 0;
-    for (const nlohmann::json& m : run.messages) {
+    for (const nlohmann::json& m : run.Trace()) {
         if (m.value("name", "") == "BackFromDrwaing") ++levels;
         if (m.value("name", "") != "TattooScore") continue;
         ++scores;

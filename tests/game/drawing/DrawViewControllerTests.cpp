@@ -12,7 +12,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -21,8 +20,6 @@
 #include "engine/input/Input.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/sdk/AdMediation.h"
-#include "engine/sdk/AnalyticsLog.h"
-#include "engine/sdk/SocialSdk.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -37,7 +34,8 @@
 #include "game/drawing/Drawable.h"
 #include "game/drawing/FinishView.h"
 #include "game/drawing/PointerListener.h"
-#include "game/scenes/Build.h"
+#include "engine/core/Scene.h"
+#include "tests/game/setup/InProcessGame.h"
 #include "game/services/SDKInitializer.h"
 
 namespace {
@@ -45,12 +43,12 @@ namespace {
 constexpr double frame = 1.0 / 60.0;
 using engine::Color;
 
-// The real game scene with an in-memory store, the ad stand-in and analytics in the trace;
-// a tattoo is selected as the customer flow selects it and the screen shown as the home
-// overlay shows it.
+// The real game scene as the program sets it up, analytics in the trace; a tattoo is selected
+// as the customer flow selects it and the screen shown as the home overlay shows it.
 class DrawScreen : public ::testing::Test {
 protected:
-    engine::Engine engine;
+    gametest::InProcessGame game{"Game"};
+    engine::Engine& engine = game.engine;
     engine::KeyValueStore* store = nullptr;
     engine::AdMediation* ads = nullptr;
     engine::Resources* resources = nullptr;
@@ -60,25 +58,17 @@ protected:
     FinishView* prompt = nullptr;
 
     void Boot(int lvlDone = 3) {
-        engine::Log::SetEcho(false);
-        auto kv = engine::KeyValueStore::OpenInMemory();
-        store = kv.get();
-        engine.Set<engine::KeyValueStore>(std::move(kv));
+        ASSERT_TRUE(game.ready);
+        store = &game.store();
         SaveKeys::LvlDone.Write(*store, lvlDone);
         SaveKeys::AnalyticsConsent.Write(*store, 1);
-        engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
         resources = engine.Find<engine::Resources>();
-        engine.Set(std::make_unique<engine::AudioEngine>());
-        ads = &engine::AdMediation::Install(engine);
+        ads = engine.Find<engine::AdMediation>();
         // The consent screens start the ad SDK in the game; here the fixture does.
         ads->SetSdkKey("drawing-screen-tests");
         ads->InitializeSdk();
-        engine::AnalyticsLog::Install(engine, {});
-        engine::SocialSdk::Install(engine);
         SDKInitializer::rewardedAdUnitId = "fedcba9876543210";
         engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e); });
-        RegisterGameScenes(engine.scenes());
-        engine.scenes().LoadScene("Game");
         engine.Step(frame);
         ASSERT_NE(GameManager::Instance, nullptr);
         controller = GameManager::Instance->drawViewController;

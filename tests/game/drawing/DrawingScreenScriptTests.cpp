@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,7 @@
 #include "game/base/GameManager.h"
 #include "game/drawing/DrawView.h"
 #include "game/drawing/DrawViewController.h"
-#include "game/scenes/Build.h"
+#include "tests/game/setup/InProcessGame.h"
 
 namespace {
 
@@ -47,20 +45,10 @@ void AddSelectCommand(engine::ScriptRunner& runner, engine::Resources& resources
 }
 
 TEST(DrawingScreenScript, AcceptingFinishAsksForAnInterstitialThenCompletesTheTattoo) {
-    engine::Log::SetEcho(false);
-    engine::Engine engine;
-    engine.Set(engine::KeyValueStore::OpenInMemory());
-    engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
-    engine::AdMediation::Install(engine);
-    RegisterGameScenes(engine.scenes());
-    engine.scenes().LoadScene(0);
-
-    engine::ScriptRunner runner(engine);
-    AddSelectCommand(runner, *engine.Find<engine::Resources>());
-    std::ostringstream trace;
-    runner.TraceTo(&trace);
-    std::string errors;
-    auto lines = runner.Parse("kv set LvlDone int 4\n"
+    gametest::InProcessGame game;
+    ASSERT_TRUE(game.ready);
+    AddSelectCommand(game.runner, game.engine.Get<engine::Resources>());
+    int status = game.Play("kv set LvlDone int 4\n"
                               "until active Canvas/HomeOverlay 10\n"
                               "select anchor\n"
                               "frames 2\n"
@@ -70,20 +58,13 @@ TEST(DrawingScreenScript, AcceptingFinishAsksForAnInterstitialThenCompletesTheTa
                               "expect text Canvas/FinishView/Panel/Title/Text \"FINISH?\"\n"
                               "click Canvas/FinishView/Panel/Yes\n"
                               "frames 2\n"
-                              "expect active Canvas/DrawingScreen no\n",
-                              errors);
-    ASSERT_TRUE(lines) << errors;
-    std::ostringstream failures;
-    ASSERT_EQ(runner.Run(*lines, failures), 0) << failures.str();
-    GameEvents::Dispose();
+                              "expect active Canvas/DrawingScreen no\n");
+    ASSERT_EQ(status, 0) << game.errors;
 
     // After the click on yes: the interstitial request, then the completion.
     std::vector<std::string> after;
     bool clicked = false;
-    std::istringstream in(trace.str());
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        auto e = nlohmann::json::parse(line);
+    for (const nlohmann::json& e : game.Trace()) {
         if (e["type"] == "script" && e["command"] == "click Canvas/FinishView/Panel/Yes")
             clicked = true;
         if (clicked && e["type"] == "message") after.push_back(e["name"]);

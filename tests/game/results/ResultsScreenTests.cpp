@@ -39,28 +39,30 @@
 #include "game/results/CompleteToastView.h"
 #include "game/results/CompletitionCheckerBehaviour.h"
 #include "game/results/ScreenCapture.h"
-#include "game/scenes/Build.h"
 #include "game/scoring/CompletitionCheck.h"
+#include "tests/game/setup/InProcessGame.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-struct GameScene {
-    engine::Engine engine;
+// The game scene as the program sets it up, the ad SDK up as the boot scene leaves it; seed
+// writes the store before the first frame.
+struct GameScene : gametest::InProcessGame {
     std::vector<nlohmann::json> trace;
     TattooData tattoo;
 
-    explicit GameScene(std::function<void(engine::KeyValueStore&)> seed = {}) {
-        engine.Set(engine::KeyValueStore::OpenInMemory());
-        if (seed) seed(store());
-        engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
+    explicit GameScene(std::function<void(engine::KeyValueStore&)> seed = {})
+        : InProcessGame("Game", [seed](InProcessGame& g) {
+              if (seed) seed(g.store());
+              g.StartAds();
+              // No interstitial comes between a result and the studio to stop the clock.
+              g.engine.Get<engine::AdMediation>().SetLoadMode(
+                  engine::AdFormat::Interstitial, engine::AdMediation::LoadMode::Hold);
+          }) {
         engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e); });
-        RegisterGameScenes(engine.scenes());
-        engine.scenes().LoadScene("Game");
         Frames(2);
     }
-    engine::KeyValueStore& store() { return engine.Get<engine::KeyValueStore>(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(kStep);
     }

@@ -10,15 +10,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/sdk/AdMediation.h"
-#include "engine/sdk/AnalyticsLog.h"
-#include "engine/sdk/SocialSdk.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
@@ -26,38 +22,29 @@
 #include "game/content/Character.h"
 #include "game/content/CharactersConfig.h"
 #include "game/drawing/Drawable.h"
-#include "game/scenes/Build.h"
 #include "game/studio/CharacterManager.h"
 #include "game/studio/CustomerModel.h"
+#include "tests/game/setup/InProcessGame.h"
 #include "tests/game/studio/StudioTestSupport.h"
 
 namespace {
 
 using studiotest::kStep;
 
-struct GameRun {
-    studiotest::TempFolder data;
-    engine::Engine engine;
+// The game scene as the program sets it up, with "LvlDone" seeded.
+struct GameRun : gametest::InProcessGame {
     std::vector<nlohmann::json> trace;
 
-    explicit GameRun(int lvlDone) {
-        studiotest::ResetHubStatics();
-        engine.Set(engine::KeyValueStore::OpenInMemory());
-        SaveKeys::LvlDone.Write(store(), lvlDone);
-        engine.Set(std::make_unique<engine::DataFolder>(data.Path()));
-        engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
-        engine.Set(std::make_unique<engine::AudioEngine>());
-        engine::AdMediation::Install(engine);
-        engine::AnalyticsLog::Install(engine, data.Path());
-        engine::SocialSdk::Install(engine);
+    explicit GameRun(int lvlDone)
+        : InProcessGame("Game", [lvlDone](InProcessGame& g) {
+              studiotest::ResetHubStatics();
+              SaveKeys::LvlDone.Write(g.store(), lvlDone);
+          }) {
         engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e); });
-        RegisterGameScenes(engine.scenes());
-        engine.scenes().LoadScene("Game");
         engine.Step(kStep);
     }
     ~GameRun() { studiotest::ResetHubStatics(); }
 
-    engine::KeyValueStore& store() { return engine.Get<engine::KeyValueStore>(); }
     CharacterManager& flow() { return *GameManager::Instance->characterManager; }
 
     // The messages of that name so far, oldest first.

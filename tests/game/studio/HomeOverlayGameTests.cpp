@@ -1,51 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Resources.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/runner/ScriptRunner.h"
-#include "engine/sdk/AdMediation.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/base/GameEvents.h"
-#include "game/scenes/Build.h"
+#include "tests/game/setup/InProcessGame.h"
 
 namespace {
 
 // Plays a script on the build's real scenes, from the boot scene on, and returns the trace.
 std::vector<nlohmann::json> Play(const std::string& script, int& status, std::string& errors) {
-    engine::Log::SetEcho(false);
-    engine::Engine engine;
-    engine.Set(engine::KeyValueStore::OpenInMemory());
-    engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
-    engine::AdMediation::Install(engine);
-    RegisterGameScenes(engine.scenes());
-    engine.scenes().LoadScene(0);
-
-    engine::ScriptRunner runner(engine);
-    std::ostringstream trace;
-    std::ostringstream failures;
-    runner.TraceTo(&trace);
-    auto lines = runner.Parse(script, errors);
-    if (!lines) {
-        status = -1;
-        return {};
-    }
-    status = runner.Run(*lines, failures);
-    errors = failures.str();
-    GameEvents::Dispose();
-
-    std::vector<nlohmann::json> events;
-    std::istringstream in(trace.str());
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
-    return events;
+    gametest::InProcessGame game;
+    status = game.Play(script);
+    errors = game.errors;
+    return game.Trace();
 }
 
 TEST(HomeOverlayGame, TheStartButtonOnTheHomeScreenCallsTheNextCustomer) {

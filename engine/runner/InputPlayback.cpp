@@ -1,13 +1,13 @@
-#include "frontend/InputEvent.h"
+#include "engine/runner/InputPlayback.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Platform.h"
 
-namespace frontend {
+namespace engine {
 
-void ApplyInput(engine::Engine& engine, const InputEvent& event) {
+void ApplyInput(Engine& engine, const InputEvent& event) {
     using Kind = InputEvent::Kind;
-    engine::Input& input = engine.input();
+    Input& input = engine.input();
     switch (event.kind) {
         case Kind::PointerDown:
             input.QueuePointerDown(event.position);
@@ -34,9 +34,10 @@ void ApplyInput(engine::Engine& engine, const InputEvent& event) {
     }
 }
 
-void PlayFrame(engine::Engine& engine, const InputFrame& frame) {
+void PlayFrame(Engine& engine, InputFrame frame, const InputFilter& filter) {
+    if (filter) filter(engine, frame);
     for (const InputEvent& e : frame.events) ApplyInput(engine, e);
     engine.Step(frame.dt);
 }
 
-}  // namespace frontend
+}  // namespace engine

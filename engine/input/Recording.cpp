@@ -1,4 +1,4 @@
-#include "frontend/Recording.h"
+#include "engine/input/Recording.h"
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -7,7 +7,7 @@
 #define VR_BUILD_VERSION "unversioned"
 #endif
 
-namespace frontend {
+namespace engine {
 
 namespace {
 
@@ -15,17 +15,17 @@ using nlohmann::json;
 using Kind = InputEvent::Kind;
 
 struct KeyName {
-    engine::Key key;
+    Key key;
     const char* name;
 };
 constexpr KeyName keyNames[] = {
-    {engine::Key::Escape, "Escape"},  {engine::Key::Alpha1, "1"},
-    {engine::Key::Alpha2, "2"},       {engine::Key::Alpha3, "3"},
-    {engine::Key::DownArrow, "Down"}, {engine::Key::Space, "Space"},
-    {engine::Key::Return, "Return"},
+    {Key::Escape, "Escape"},  {Key::Alpha1, "1"},
+    {Key::Alpha2, "2"},       {Key::Alpha3, "3"},
+    {Key::DownArrow, "Down"}, {Key::Space, "Space"},
+    {Key::Return, "Return"},
 };
 
-const char* NameOf(engine::Key key) {
+const char* NameOf(Key key) {
     for (const auto& k : keyNames)
         if (k.key == key) return k.name;
     return "Escape";
@@ -51,10 +51,32 @@ json EventToJson(const InputEvent& e) {
     return json::array();
 }
 
-bool Point(const json& j, engine::Vec2& out) {
-    if (j.size() != 3 || !j[1].is_number() || !j[2].is_number()) return false;
-    out = {j[1].get<float>(), j[2].get<float>()};
+// Screen pixels well past any screen; beyond that a number is damage, not a position (and
+// would not fit a float).
+constexpr double positionLimit = 1e7;
+
+bool Coordinate(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double v = j.get<double>();
+    if (!(v >= -positionLimit && v <= positionLimit)) return false;
+    out = static_cast<float>(v);
     return true;
+}
+
+bool Point(const json& j, Vec2& out) {
+    return j.size() == 3 && Coordinate(j[1], out.x) && Coordinate(j[2], out.y);
+}
+
+// A header field of the expected kind, or the fallback: a damaged header reads as "not a
+// recording", never as an exception.
+std::string TextField(const json& header, const char* key) {
+    auto it = header.find(key);
+    return it != header.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+long long WholeField(const json& header, const char* key) {
+    auto it = header.find(key);
+    return it != header.end() && it->is_number_integer() ? it->get<long long>() : 0;
 }
 
 std::optional<InputEvent> EventFromJson(const json& j) {
@@ -127,15 +149,16 @@ std::optional<Recording> Recording::Parse(const std::string& text, const std::st
     std::string line;
     Recording out;
     json header = std::getline(in, line) ? json::parse(line, nullptr, false) : json();
-    if (!header.is_object() || header.value("recording", "") != "vellum-row" ||
+    if (!header.is_object() || TextField(header, "recording") != "vellum-row" ||
         !header.contains("seed") || !header["seed"].is_number_unsigned()) {
         error = name + " is not a vellum-row recording";
         return std::nullopt;
     }
-    out.build = header.value("build", "");
-    if (header.value("format", 0) != Format || out.build != BuildVersion()) {
+    out.build = TextField(header, "build");
+    long long format = WholeField(header, "format");
+    if (format != Format || out.build != BuildVersion()) {
         error = name + " was recorded by build " + (out.build.empty() ? "?" : out.build) +
-                " (format " + std::to_string(header.value("format", 0)) + "); this is build " +
+                " (format " + std::to_string(format) + "); this is build " +
                 BuildVersion() + " (format " + std::to_string(Format) + ")";
         return std::nullopt;
     }
@@ -176,4 +199,4 @@ void RecordingWriter::Write(const InputFrame& frame) {
     out.flush();
 }
 
-}  // namespace frontend
+}  // namespace engine

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/InputEvent.h"
+#include "engine/input/InputEvent.h"
 
-namespace frontend {
+namespace engine {
 
 // The build a recording belongs to; a recording of another build is refused.
 const char* BuildVersion();
@@ -53,4 +53,4 @@ private:
 
 std::string FrameToJson(const InputFrame& frame);
 
-}  // namespace frontend
+}  // namespace engine
