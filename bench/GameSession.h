@@ -1,5 +1,5 @@
 #pragma once
-// The whole game, headless, as the program runs it from a script: the engine with its
+// The whole game, headless, as the program runs it from a script (the one game set-up): the engine with its
 // services and the build's scenes, in a data folder of its own that goes with the session.
 // Benchmarks play it to the moment they measure.
 #include <unistd.h>
@@ -9,12 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/AppSetup.h"
-#include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/runner/ScriptRunner.h"
-#include "engine/sdk/AdScriptCommands.h"
-#include "game/bot/AutoDraw.h"
+#include "game/setup/GameSetup.h"
 
 namespace benchgame {
 
@@ -27,13 +24,12 @@ public:
                  ("vr-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
         std::filesystem::remove_all(folder);
         runner = std::make_unique<engine::ScriptRunner>(eng);
-        bot::AutoDraw::Register(*runner);
-        engine::AddAdScriptCommands(*runner);
-        CommandLine options;
-        options.headless = true;
-        options.dataDir = folder.string();
+        AddGameScriptCommands(*runner);
+        GameOptions options;
+        options.assetRoot = VR_ASSET_DIR;
+        options.dataDir = folder;
         options.seed = seed;
-        ready = SetUpGame(eng, options, "bench", error);
+        ready = SetUpGame(eng, options, error);
     }
     ~Session() {
         runner.reset();

@@ -36,7 +36,7 @@ constexpr const char* AnchorPicture = "Characters/olaf/area_upperarm";
 double decodeAnchorNanos = 0;
 
 std::vector<uint8_t> AnchorBytes() {
-    engine::Resources resources(FindAssetRoot("bench"));
+    engine::Resources resources(VR_ASSET_DIR);
     std::ifstream in(resources.TextureFile(AnchorPicture), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
