@@ -65,8 +65,20 @@ void Scene::EndBuild() {
         if (!c->destroyed) EnableIfActive(*c);
 }
 
+const std::vector<Scene::Indexed>& Scene::IndexFor(std::type_index type, Cast cast) const {
+    auto found = byType.find(type);
+    if (found != byType.end()) return found->second.members;
+    TypeIndex& index = byType[type];
+    index.cast = cast;
+    for (Component* c : order)
+        if (void* t = cast(c)) index.members.push_back({c, t});
+    return index.members;
+}
+
 void Scene::Register(Component& component) {
     order.push_back(&component);
+    for (auto& [type, index] : byType)
+        if (void* t = index.cast(&component)) index.members.push_back({&component, t});
     if (isBuilding)
         pendingAwake.push_back(&component);
     else
@@ -148,17 +160,20 @@ void Scene::RunDestroy() {
         CallDisable(*c);
     }
     for (auto* c : dying) c->OnDestroy();
-    order.erase(std::remove_if(order.begin(), order.end(),
-                               [&](Component* c) {
-                                   return std::find(dying.begin(), dying.end(), c) != dying.end();
-                               }),
-                order.end());
-    pendingAwake.erase(std::remove_if(pendingAwake.begin(), pendingAwake.end(),
-                                      [&](Component* c) {
-                                          return std::find(dying.begin(), dying.end(), c) !=
-                                                 dying.end();
-                                      }),
+    // Sorted, so each removal below is a binary search rather than a scan of the dying.
+    std::sort(dying.begin(), dying.end());
+    auto isDying = [&](const Component* c) {
+        return std::binary_search(dying.begin(), dying.end(), c);
+    };
+    order.erase(std::remove_if(order.begin(), order.end(), isDying), order.end());
+    pendingAwake.erase(std::remove_if(pendingAwake.begin(), pendingAwake.end(), isDying),
                        pendingAwake.end());
+    for (auto& [type, index] : byType) {
+        auto& members = index.members;
+        members.erase(std::remove_if(members.begin(), members.end(),
+                                     [&](const Indexed& e) { return isDying(e.component); }),
+                      members.end());
+    }
     routines.erase(std::remove_if(routines.begin(), routines.end(),
                                   [](const RoutineEntry& e) { return !e.handle; }),
                    routines.end());
@@ -166,8 +181,7 @@ void Scene::RunDestroy() {
         auto& list = o->components;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const std::unique_ptr<Component>& c) {
-                                      return std::find(dying.begin(), dying.end(), c.get()) !=
-                                             dying.end();
+                                      return isDying(c.get());
                                   }),
                    list.end());
     }
@@ -192,6 +206,7 @@ void Scene::Unload() {
     }
     order.clear();
     pendingAwake.clear();
+    byType.clear();
     objects.clear();
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -37,18 +39,31 @@ public:
     std::vector<GameObject*> Roots() const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
 
-    // Every live component of type T, in creation order (inactive ones too).
+    // Every live component of type T, in creation order (inactive ones too). The scene keeps
+    // an index per type asked for, so a look-up costs the components of that type, not a scan
+    // of every component of the scene.
     template <class T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
-        for (auto* c : order)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed) out.push_back(t);
+        for (const Indexed& e : IndexOf<T>())
+            if (!e.component->destroyed) out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     template <class T>
     T* FindFirst() const {
-        for (auto* c : order)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed) return t;
+        for (const Indexed& e : IndexOf<T>())
+            if (!e.component->destroyed) return static_cast<T*>(e.cast);
+        return nullptr;
+    }
+    // Calls `visit` with each live component of type T, in creation order, until it returns
+    // true; returns that component or nullptr. `visit` must not add or destroy components.
+    template <class T, class Visit>
+    T* FindFirstWhere(Visit&& visit) const {
+        for (const Indexed& e : IndexOf<T>()) {
+            if (e.component->destroyed) continue;
+            T* t = static_cast<T*>(e.cast);
+            if (visit(*t)) return t;
+        }
         return nullptr;
     }
 
@@ -93,6 +108,22 @@ private:
     };
     void DestroyEntry(RoutineEntry& entry);
 
+    // One entry of a type's index: the component and the same object seen as that type.
+    struct Indexed {
+        Component* component;
+        void* cast;
+    };
+    using Cast = void* (*)(Component*);
+    struct TypeIndex {
+        Cast cast;
+        std::vector<Indexed> members;
+    };
+    template <class T>
+    const std::vector<Indexed>& IndexOf() const {
+        return IndexFor(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    }
+    const std::vector<Indexed>& IndexFor(std::type_index type, Cast cast) const;
+
     Engine* owner;
     std::string sceneName;
     int index;
@@ -104,6 +135,8 @@ private:
     std::vector<RoutineEntry> routines;
     RoutineId nextRoutineId = 1;
     bool destroyPending = false;
+    // Built on the first look-up of a type, then kept in step as components come and go.
+    mutable std::unordered_map<std::type_index, TypeIndex> byType;
 };
 
 }  // namespace engine

@@ -12,16 +12,19 @@ bool Counts(const Collider2D& c, Vec2 world, int layerMask) {
 }
 }  // namespace
 
+// The scene's index of colliders is kept as colliders come and go, so a query walks only
+// the colliders, in creation order, without building a list first.
 Collider2D* Physics2D::OverlapPoint(const Scene& scene, Vec2 world, int layerMask) {
-    for (Collider2D* c : scene.FindAll<Collider2D>())
-        if (Counts(*c, world, layerMask)) return c;
-    return nullptr;
+    return scene.FindFirstWhere<Collider2D>(
+        [&](const Collider2D& c) { return Counts(c, world, layerMask); });
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(const Scene& scene, Vec2 world, int layerMask) {
     std::vector<Collider2D*> hits;
-    for (Collider2D* c : scene.FindAll<Collider2D>())
-        if (Counts(*c, world, layerMask)) hits.push_back(c);
+    scene.FindFirstWhere<Collider2D>([&](Collider2D& c) {
+        if (Counts(c, world, layerMask)) hits.push_back(&c);
+        return false;
+    });
     return hits;
 }
 

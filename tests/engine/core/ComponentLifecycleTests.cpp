@@ -127,3 +127,40 @@ TEST(ComponentLifecycle, WorldPositionFollowsParentScaleAndRotation) {
     EXPECT_NEAR(child->transform.position().x, 0, 1e-5);
     EXPECT_NEAR(child->transform.position().y, 0, 1e-5);
 }
+
+// The scene's look-ups by type stay in step with components added, destroyed and torn down
+// after a type was first asked for, and see a component through any of its bases.
+TEST(ComponentLookup, FindAllFollowsComponentsAddedAndDestroyedAfterTheFirstLookUp) {
+    struct Base : Component {};
+    struct Other : Component {};
+    struct Mixin {
+        virtual ~Mixin() = default;
+        int tag = 7;
+    };
+    struct Derived : Other, Mixin {};
+    Harness h([](Scene& s) {
+        s.CreateObject("A").AddComponent<Base>();
+        s.CreateObject("B").AddComponent<Derived>();
+    });
+    h.Frames(1);
+    Scene& s = h.scene();
+    ASSERT_EQ(s.FindAll<Base>().size(), 1u);
+    ASSERT_EQ(s.FindAll<Mixin>().size(), 1u);
+    EXPECT_EQ(s.FindFirst<Mixin>()->tag, 7);
+    auto& late = s.CreateObject("C");
+    Base& second = late.AddComponent<Base>();
+    Derived& third = late.AddComponent<Derived>();
+    EXPECT_EQ(s.FindAll<Base>().back(), &second);
+    EXPECT_EQ(s.FindAll<Mixin>().back(), static_cast<Mixin*>(&third));
+    // Marked for destruction: gone from the look-ups at once, from the scene at frame end.
+    s.Destroy(*s.Find("A"));
+    EXPECT_EQ(s.FindAll<Base>(), (std::vector<Base*>{&second}));
+    h.Frames(1);
+    EXPECT_EQ(s.FindFirst<Base>(), &second);
+    s.Destroy(third);
+    h.Frames(1);
+    EXPECT_EQ(s.FindAll<Other>().size(), 1u);
+    EXPECT_EQ(s.FindAll<Mixin>().size(), 1u);
+    EXPECT_NE(s.FindFirst<Mixin>(), static_cast<Mixin*>(&third));
+    EXPECT_EQ(s.FindFirstWhere<Base>([](const Base&) { return false; }), nullptr);
+}
