@@ -14,11 +14,42 @@ using engine::Vec2;
 
 RegionPlanner::RegionPlanner(const std::vector<uint8_t>& in, int w, int h,
                              const StrokePlanner& rules)
-    : in(in), w(w), h(h), rules(rules), covered(in.size(), 0), skipped(in.size(), 0) {
-    std::vector<uint8_t> outside(in.size());
-    for (size_t i = 0; i < in.size(); ++i) outside[i] = in[i] ? 0 : 1;
-    inside = DistanceField::To(outside, w, h, true);
-    toRegion = DistanceField::To(in, w, h, false);
+    : in(in), w(w), h(h), rules(rules), covered(in.size(), 0), skipped(in.size(), 0),
+      inside(in.size(), 0.0f), nearRegion(in.size(), 0), linkMark(in.size(), 0) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (in[Index(x, y)]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return;
+    // Every pixel past the region's bounds is outside it, so the distance to the outside is
+    // found within the bounds and a one-pixel ring around them; beyond, it is 0.
+    const int bx0 = std::max(0, x0 - 1), by0 = std::max(0, y0 - 1);
+    const int bw = std::min(w - 1, x1 + 1) - bx0 + 1, bh = std::min(h - 1, y1 + 1) - by0 + 1;
+    std::vector<uint8_t> outside(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x)
+            outside[static_cast<size_t>(x) + static_cast<size_t>(y) * bw] =
+                in[Index(bx0 + x, by0 + y)] ? 0 : 1;
+    std::vector<float> box = DistanceField::To(outside, bw, bh, true);
+    for (int y = 0; y < bh; ++y)
+        std::copy_n(box.begin() + static_cast<std::ptrdiff_t>(y) * bw, bw,
+                    inside.begin() + static_cast<std::ptrdiff_t>(Index(bx0, by0 + y)));
+    // Pixels within `spill` of the region: a dab may reach them at no cost.
+    const int s = rules.spill;
+    for (int y = std::max(0, y0 - s); y <= std::min(h - 1, y1 + s); ++y)
+        for (int x = std::max(0, x0 - s); x <= std::min(w - 1, x1 + s); ++x) {
+            bool near = false;
+            for (int dy = -s; dy <= s && !near; ++dy)
+                for (int dx = -s; dx <= s && !near; ++dx)
+                    near = dx * dx + dy * dy <= s * s && Inside(x + dx, y + dy) &&
+                           in[Index(x + dx, y + dy)];
+            nearRegion[Index(x, y)] = near ? 1 : 0;
+        }
 }
 
 std::vector<RegionPlanner::Offset> RegionPlanner::Disc(int r) {
@@ -146,7 +177,7 @@ float RegionPlanner::Gain(int cx, int cy, const std::vector<Offset>& disc) const
         size_t i = Index(x, y);
         if (in[i]) {
             if (!covered[i]) gain += 1;
-        } else if (toRegion[i] > static_cast<float>(rules.spill)) {
+        } else if (!nearRegion[i]) {
             gain -= 1.5f;
         }
     }
@@ -229,7 +260,14 @@ int RegionPlanner::Reach(Vec2 from, int r, const std::vector<int>& startAt,
     const int reach = rules.linkReach;
     std::vector<std::pair<size_t, int>> seen{{Index(fx, fy), -1}};
     std::vector<uint8_t>& mark = linkMark;
-    mark.assign(in.size(), 0);
+    // Only the pixels this search marks are cleared again when it ends.
+    struct Unmark {
+        std::vector<uint8_t>& mark;
+        const std::vector<std::pair<size_t, int>>& seen;
+        ~Unmark() {
+            for (const auto& s : seen) mark[s.first] = 0;
+        }
+    } unmark{mark, seen};
     mark[Index(fx, fy)] = 1;
     for (size_t head = 0; head < seen.size(); ++head) {
         size_t i = seen[head].first;

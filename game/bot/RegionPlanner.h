@@ -1,7 +1,7 @@
 #pragma once
 // The region of one colour of a tattoo while its strokes are planned: which of its pixels the
-// strokes planned so far already cover, two distance fields (to the nearest pixel outside the
-// region, and to the nearest pixel of it), and the three ways of planning strokes over it:
+// strokes planned so far already cover, the distance to the nearest pixel outside the region and
+// which pixels lie within `spill` of it, and the three ways of planning strokes over it:
 // scan lines, the walker over what is left, and the linking of strokes into fewer touches.
 #include <cstdint>
 #include <vector>
@@ -66,9 +66,9 @@ private:
     const StrokePlanner& rules;
     std::vector<uint8_t> covered;
     std::vector<uint8_t> skipped;
-    std::vector<float> inside;    // distance to the nearest pixel outside the region
-    std::vector<float> toRegion;  // distance to the nearest pixel of the region
-    mutable std::vector<uint8_t> linkMark;
+    std::vector<float> inside;        // distance to the nearest pixel outside the region
+    std::vector<uint8_t> nearRegion;  // a pixel of the region lies within `spill`
+    mutable std::vector<uint8_t> linkMark;  // all clear between searches
 };
 
 }  // namespace bot
