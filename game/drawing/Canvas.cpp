@@ -59,8 +59,13 @@ LayerChanges Canvas::SetLayer1(const PixelLayer& pixels) {
     return {committedBound, {}};
 }
 
+void Canvas::SettleFill() {
+    if (filling && !fillEnded) fill.Settle(layer2_, mask_colors);
+}
+
 LayerChanges Canvas::SetLayer2(const PixelLayer& pixels) {
     if (!SameSize(pixels, layer2_, "stroke layer")) return {};
+    SettleFill();
     layer2_.pixels = pixels.pixels;
     strokeBound = curDiff = layer2_.Bounds();
     return {{}, strokeBound};
@@ -74,6 +79,7 @@ bool Canvas::MaskContains(const Color& col) {
 }
 
 void Canvas::RefreshMask() {
+    SettleFill();
     mask_colors.Build(maskLayer_);
     maskStale = false;
 }
@@ -88,6 +94,7 @@ const uint8_t* Canvas::ProtectedPixels() const {
 }
 
 LayerChanges Canvas::PenBrush(Vec2 p, const Color& penColour, int penWidth) {
+    SettleFill();
     // cur_colors := the stroke layer.
     cur_colors_.CopyFrom(layer2_, curDiff);
     curDiff = {};
@@ -119,6 +126,7 @@ LayerChanges Canvas::MarkDab(Vec2 p, int radius, const Color& colour) {
 }
 
 LayerChanges Canvas::ApplyMarkedPixelChanges() {
+    SettleFill();
     RectInt changed = curDiff;
     layer2_.CopyFrom(cur_colors_, changed);
     strokeBound = RectInt::Union(strokeBound, changed);
@@ -159,6 +167,7 @@ void MergeRow(Color32* stroke, Color32* committed, int count, uint32_t opaqueMin
 }  // namespace
 
 LayerChanges Canvas::ApplyLayer2() {
+    SettleFill();
     const uint32_t opaqueMin =
         static_cast<uint32_t>(ColourRules::FirstAccepted(ColourRules::AlphaAbove09()));
     const uint32_t erasingMin =
@@ -178,6 +187,7 @@ LayerChanges Canvas::ApplyLayer2() {
 }
 
 LayerChanges Canvas::CopyLayer1() {
+    SettleFill();
     const ByteTable& opaque = ColourRules::AlphaAbove09();
     const ByteTable& below = ColourRules::AlphaBelow09();
     RectInt area = RectInt::Union(committedBound, strokeBound);
@@ -250,21 +260,21 @@ LayerChanges Canvas::FloodFillArea(int aX, int aY, const Color& aFillColor, int 
         firstClick = false;
         startedPenwork = allowPenwork;
     }
-    fill.emplace();
+    filling = true;
     fillEnded = false;
-    fill->Start(aX, aY, aFillColor, layer2_, mask_colors, !startedPenwork);
+    fill.Start(aX, aY, aFillColor, layer2_, mask_colors, !startedPenwork);
     return FillPass();
 }
 
 LayerChanges Canvas::FloodFillStep() {
-    if (!fill || fillEnded) return {};
-    fill->Grow();
+    if (!filling || fillEnded) return {};
+    fill.Grow();
     return FillPass();
 }
 
 LayerChanges Canvas::FillPass() {
-    if (fill->Ended(Width())) return EndFill();
-    RectInt changed = fill->Pass(layer2_);
+    if (fill.Ended(Width())) return EndFill();
+    RectInt changed = fill.Pass(layer2_, mask_colors);
     strokeBound = RectInt::Union(strokeBound, changed);
     curDiff = RectInt::Union(curDiff, changed);
     return {{}, changed};

@@ -94,11 +94,11 @@ public:
     // ends by replacing the committed layer with the stroke layer. Nothing once it has ended.
     LayerChanges FloodFillStep();
     // Stops and forgets the fill. Merging what it left is the caller's choice.
-    void StopFloodFill() { fill.reset(); }
+    void StopFloodFill() { filling = false; }
     // A fill is recorded from its start until it is stopped, also after it has ended.
-    bool HasFloodFill() const { return fill.has_value(); }
-    bool FloodFillEnded() const { return fill.has_value() && fillEnded; }
-    int FloodFillRadius() const { return fill ? fill->Radius() : 0; }
+    bool HasFloodFill() const { return filling; }
+    bool FloodFillEnded() const { return filling && fillEnded; }
+    int FloodFillRadius() const { return filling ? fill.Radius() : 0; }
 
     // Stroke flags: this step's footprint is on the mask; the stroke's first one was; the next
     // painting step is the stroke's first.
@@ -133,8 +133,12 @@ private:
 
     DabPainter painter;
     std::vector<engine::Vec2Int> centres;
-    std::optional<FloodFill> fill;
+    // Kept from fill to fill, so each fill clears only what the last one read.
+    FloodFill fill;
+    bool filling = false;
     bool fillEnded = false;
+    // Before the stroke layer or the mask changes under a fill that may still grow.
+    void SettleFill();
 };
 
 }  // namespace Penwork

@@ -27,18 +27,48 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     // region fails the "differs from the fill colour" test.
     if (ColourRules::SameColour(Color::From32(refCol), aFillColor)) hasRegion = false;
     if (!hasRegion) return;
-    state.resize(stroke.pixels.size());
-    const std::vector<uint8_t>& flags = mask.AllFlags();
-    const uint8_t stop = stopAtLines ? MaskMap::StopsFill : 0;
-    for (size_t i = 0; i < state.size(); ++i) {
-        state[i] = static_cast<uint8_t>((stroke.pixels[i] == refCol ? RefColour : 0) |
-                                        ((flags[i] & stop) ? Blocked : 0));
+    const size_t size = stroke.pixels.size();
+    if (state.size() != size || stateWidth != w) {
+        state.assign(size, 0);
+        stateWidth = w;
+    } else {
+        for (int row = knownY0; row <= knownY1; ++row)
+            std::fill_n(state.begin() + static_cast<std::ptrdiff_t>(row) * w + knownX0,
+                        knownX1 - knownX0 + 1, uint8_t{0});
     }
+    knownX0 = w;
+    knownY0 = h;
+    knownX1 = knownY1 = -1;
+    stopFlag = stopAtLines ? MaskMap::StopsFill : 0;
+    source = stroke.pixels.data();
+    maskFlags = mask.AllFlags().data();
 }
 
-FloodFill::Verdict FloodFill::Test(int x, int y) const {
+uint8_t FloodFill::StateAt(size_t i, int x, int y) {
+    uint8_t s = state[i];
+    if (s & Known) return s;
+    s = static_cast<uint8_t>(Known | (source[i] == refCol ? RefColour : 0) |
+                             ((maskFlags[i] & stopFlag) ? Blocked : 0));
+    state[i] = s;
+    knownX0 = std::min(knownX0, x);
+    knownX1 = std::max(knownX1, x);
+    knownY0 = std::min(knownY0, y);
+    knownY1 = std::max(knownY1, y);
+    return s;
+}
+
+void FloodFill::Settle(const PixelLayer& stroke, const MaskMap& mask) {
+    if (!hasRegion) return;
+    source = stroke.pixels.data();
+    maskFlags = mask.AllFlags().data();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            StateAt(static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w), x, y);
+}
+
+FloodFill::Verdict FloodFill::Test(int x, int y) {
     size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w);
-    if (state[i] != RefColour) return Verdict::Stop;
+    if ((StateAt(i, x, y) & ~Known) != RefColour) return Verdict::Stop;
     int64_t dx = x - aX, dy = y - aY;
     if (dx * dx + dy * dy > int64_t{curW} * curW) return Verdict::Disc;
     return Verdict::Fill;
@@ -47,7 +77,7 @@ FloodFill::Verdict FloodFill::Test(int x, int y) const {
 void FloodFill::Queue(int x, int y) {
     size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w);
     // A queued pixel has the region's colour; the mask and the disc are tested when it runs.
-    if ((state[i] & (RefColour | Filled)) == RefColour) {
+    if ((StateAt(i, x, y) & (RefColour | Filled)) == RefColour) {
         nodes.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
     }
 }
@@ -79,9 +109,11 @@ void FloodFill::Run(int x, int y, bool right) {
     }
 }
 
-RectInt FloodFill::Pass(PixelLayer& stroke) {
+RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
     if (!hasRegion) return {};
     pixels = stroke.pixels.data();
+    source = pixels;
+    maskFlags = mask.AllFlags().data();
     minX = w;
     minY = h;
     maxX = maxY = -1;

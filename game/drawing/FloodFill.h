@@ -10,6 +10,12 @@
 // recomputing the whole disc every frame, each pass keeps what it filled and remembers where a
 // run stopped only because of the disc; the next, wider pass resumes exactly there. The filled
 // pixels are the same as a full recomputation would give.
+//
+// A pixel's colour and mask flag are read the first time the fill looks at it, so a fill costs
+// the region it covers, not the whole layer. The object keeps its per-pixel state from one fill
+// to the next and clears only the part the last fill looked at. A caller that changes the
+// stroke layer or the mask while a fill may still grow calls Settle first, so the passes go on
+// seeing the pixels as they were at the start.
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +48,11 @@ public:
     int Radius() const { return curW; }
 
     // Fills what the current radius adds and returns the rectangle of stroke pixels it wrote.
-    engine::RectInt Pass(PixelLayer& stroke);
+    // `stroke` and `mask` are the ones given to Start.
+    engine::RectInt Pass(PixelLayer& stroke, const MaskMap& mask);
+
+    // Reads every pixel the fill has not looked at yet, before the layer or the mask change.
+    void Settle(const PixelLayer& stroke, const MaskMap& mask);
 
 private:
     enum class Verdict { Fill, Stop, Disc };
@@ -51,7 +61,8 @@ private:
         bool right;
     };
 
-    Verdict Test(int x, int y) const;
+    uint8_t StateAt(size_t i, int x, int y);
+    Verdict Test(int x, int y);
     void Run(int x, int y, bool right);
     void FillPixel(int x, int y);
     void Queue(int x, int y);
@@ -65,11 +76,18 @@ private:
     Color32 refCol{};
     bool first = true;
     // Per pixel: it has the colour under the needle, it has been filled, a line stops the fill
-    // there. One byte a pixel keeps the passes in cache; the stroke layer is only written.
+    // there, it has been read. One byte a pixel keeps the passes in cache.
     static constexpr uint8_t RefColour = 1;
     static constexpr uint8_t Filled = 2;
     static constexpr uint8_t Blocked = 4;
+    static constexpr uint8_t Known = 8;
     std::vector<uint8_t> state;
+    int stateWidth = 0;
+    // The rectangle of pixels read since the state was last cleared (empty when x1 < x0).
+    int knownX0 = 0, knownY0 = 0, knownX1 = -1, knownY1 = -1;
+    const Color32* source = nullptr;
+    const uint8_t* maskFlags = nullptr;
+    uint8_t stopFlag = 0;
     std::vector<Point> nodes;
     size_t nodesHead = 0;
     std::vector<Resume> resumes;

@@ -281,6 +281,56 @@ TEST(Canvas, FillInTheColourUnderTheNeedleChangesNothing) {
     EXPECT_EQ(canvas.layer2().pixels, before.pixels);
 }
 
+// A fill grows over the layer as it stood when the fill began: paint or a new mask landing
+// ahead of it neither stops it nor lets it through, and the fill paints over what landed.
+TEST(Canvas, FillGrowsOverTheLayerAsItWasAtItsStart) {
+    PixelLayer line(64, 64);
+    for (int y = 0; y < 64; ++y) line.At(32, y) = MASK_COLORS[1];
+    const Color32 blue = ColourRules::ToByteColour(Blue), black = ColourRules::ToByteColour(Black);
+    auto fill = [&](bool land) {
+        Canvas canvas(64, 64);
+        canvas.firstClick = false;
+        canvas.startedPenwork = false;  // so mask lines would stop the fill
+        canvas.FloodFillArea(8, 32, Blue, 20);
+        for (int frame = 0; !canvas.FloodFillEnded(); ++frame) {
+            if (land && frame == 1) {
+                canvas.SetMask(line);
+                canvas.startedPenwork = true;
+                canvas.PenBrush({56, 32}, Black, 4);
+                canvas.startedPenwork = false;
+            }
+            canvas.FloodFillStep();
+        }
+        return canvas.layer2();
+    };
+    PixelLayer plain = fill(false), landed = fill(true);
+    EXPECT_EQ(plain.At(56, 32), blue);  // past where the line lands, where the paint lands
+    EXPECT_EQ(landed.pixels, plain.pixels);
+    EXPECT_EQ(Count(landed, black), 0);
+}
+
+// A second fill on the same canvas reads the layer afresh, wherever the first one went.
+TEST(Canvas, SecondFillStartsFromTheLayerAsItStandsThen) {
+    const Color32 blue = ColourRules::ToByteColour(Blue);
+    const Color Red(1, 0, 0, 1);
+    Canvas canvas = RingCanvas();
+    canvas.FloodFillArea(16, 16, Blue, 20);  // inside the ring
+    while (!canvas.FloodFillEnded()) canvas.FloodFillStep();
+    canvas.CommitFill();
+    Canvas fresh = RingCanvas();
+    fresh.SetLayer1(canvas.layer1());
+    fresh.SetLayer2(canvas.layer2());
+    for (Canvas* c : {&canvas, &fresh}) {
+        c->firstClick = true;
+        c->CopyLayer1();
+        c->FloodFillArea(2, 2, Red, 20);  // outside it, over ground the first fill never read
+        while (!c->FloodFillEnded()) c->FloodFillStep();
+    }
+    EXPECT_EQ(canvas.layer2().pixels, fresh.layer2().pixels);
+    EXPECT_EQ(canvas.layer2().At(16, 16), blue);
+    EXPECT_EQ(canvas.layer2().At(2, 2), ColourRules::ToByteColour(Red));
+}
+
 TEST(Canvas, ResetDuringAFillStopsIt) {
     Canvas canvas(64, 64);
     canvas.FloodFillArea(32, 32, Blue, 20);
