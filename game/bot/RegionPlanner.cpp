@@ -17,14 +17,20 @@ RegionPlanner::RegionPlanner(const std::vector<uint8_t>& in, int w, int h,
     : in(in), w(w), h(h), rules(rules), covered(in.size(), 0), skipped(in.size(), 0),
       inside(in.size(), 0.0f), nearRegion(in.size(), 0), linkMark(in.size(), 0) {
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = in.data() + Index(0, y);
+        int first = -1, last = -1;
         for (int x = 0; x < w; ++x)
-            if (in[Index(x, y)]) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+            if (row[x]) {
+                if (first < 0) first = x;
+                last = x;
             }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
     if (x1 < 0) return;
     // Every pixel past the region's bounds is outside it, so the distance to the outside is
     // found within the bounds and a one-pixel ring around them; beyond, it is 0.
@@ -39,16 +45,25 @@ RegionPlanner::RegionPlanner(const std::vector<uint8_t>& in, int w, int h,
     for (int y = 0; y < bh; ++y)
         std::copy_n(box.begin() + static_cast<std::ptrdiff_t>(y) * bw, bw,
                     inside.begin() + static_cast<std::ptrdiff_t>(Index(bx0, by0 + y)));
-    // Pixels within `spill` of the region: a dab may reach them at no cost.
+    // Pixels outside the region within `spill` of it: a dab may reach them at no cost. (Gain
+    // asks only about pixels outside the region.)
     const int s = rules.spill;
+    std::vector<Offset> reach;
+    for (int dy = -s; dy <= s; ++dy)
+        for (int dx = -s; dx <= s; ++dx)
+            if (dx * dx + dy * dy <= s * s) reach.push_back({dx, dy});
+    const uint8_t* region = in.data();
     for (int y = std::max(0, y0 - s); y <= std::min(h - 1, y1 + s); ++y)
         for (int x = std::max(0, x0 - s); x <= std::min(w - 1, x1 + s); ++x) {
-            bool near = false;
-            for (int dy = -s; dy <= s && !near; ++dy)
-                for (int dx = -s; dx <= s && !near; ++dx)
-                    near = dx * dx + dy * dy <= s * s && Inside(x + dx, y + dy) &&
-                           in[Index(x + dx, y + dy)];
-            nearRegion[Index(x, y)] = near ? 1 : 0;
+            if (region[Index(x, y)]) continue;
+            const bool edge = x < s || y < s || x >= w - s || y >= h - s;
+            for (const Offset& o : reach) {
+                if (edge && !Inside(x + o.dx, y + o.dy)) continue;
+                if (region[Index(x + o.dx, y + o.dy)]) {
+                    nearRegion[Index(x, y)] = 1;
+                    break;
+                }
+            }
         }
 }
 
@@ -318,7 +333,11 @@ int RegionPlanner::Reach(Vec2 from, int r, const std::vector<int>& startAt,
 void RegionPlanner::Link(int r, PlanPass& pass) const {
     std::vector<PlanStroke>& strokes = pass.strokes;
     if (strokes.size() < 2) return;
-    std::vector<int> startAt(in.size(), -1), endAt(in.size(), -1);
+    // The planner's buffers, all -1 between calls; only the strokes' ends are set and reset.
+    std::vector<int>& startAt = linkStart;
+    std::vector<int>& endAt = linkEnd;
+    if (startAt.size() != in.size()) startAt.assign(in.size(), -1);
+    if (endAt.size() != in.size()) endAt.assign(in.size(), -1);
     auto key = [&](Vec2 p) { return Index(static_cast<int>(p.x), static_cast<int>(p.y)); };
     for (size_t k = 0; k < strokes.size(); ++k) {
         startAt[key(strokes[k].points.front())] = static_cast<int>(k);
@@ -351,6 +370,10 @@ void RegionPlanner::Link(int r, PlanPass& pass) const {
         used[static_cast<size_t>(next)] = 1;
     }
     linked.push_back(std::move(current));
+    for (const PlanStroke& stroke : strokes) {
+        startAt[key(stroke.points.front())] = -1;
+        endAt[key(stroke.points.back())] = -1;
+    }
     strokes = std::move(linked);
 }
 

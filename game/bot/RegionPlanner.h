@@ -69,6 +69,8 @@ private:
     std::vector<float> inside;        // distance to the nearest pixel outside the region
     std::vector<uint8_t> nearRegion;  // a pixel of the region lies within `spill`
     mutable std::vector<uint8_t> linkMark;  // all clear between searches
+    mutable std::vector<int> linkStart;     // the stroke starting at a pixel; all -1 between links
+    mutable std::vector<int> linkEnd;       // the stroke ending at a pixel; all -1 between links
 };
 
 }  // namespace bot
