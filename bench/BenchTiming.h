@@ -26,4 +26,20 @@ double MeanNanos(Body body, int warmUps = 3) {
     return elapsed / static_cast<double>(runs);
 }
 
+// An anchor's time in the same run: from the anchor's own benchmark when that ran first, else
+// measured here, once, the first time a benchmark asks. So a filtered run that leaves the
+// anchor's benchmark out still gets a real ratio.
+class AnchorTime {
+public:
+    void Record(double nanos) { measured = nanos; }
+    template <typename Body>
+    double Nanos(Body body) {
+        if (measured <= 0) measured = MeanNanos(body);
+        return measured;
+    }
+
+private:
+    double measured = 0;
+};
+
 }  // namespace benchtiming

@@ -12,19 +12,26 @@
 //   FillPass/250, FillPass/509   one frame's fill pass at that radius (the largest from near a
 //                                corner, where that pass still meets the layer)
 //   FillRegion/250, /509         every pass up to that radius: the whole disc region, the work
-//                                a one-shot flood fill of that region does
+//                                a one-shot flood fill of that region does; beside it, in the
+//                                same benchmark, OpenCV's floodFill of exactly the region the
+//                                fill covered (`cv_ratio`, target 4 x)
 //   DrawingFrame                 a whole drawing frame through the driver (pointer to gun point,
-//                                painting step, layer copy to the textures), target 0.3 ms
+//                                painting step, layer copy to the textures), target 1 x: the
+//                                canvas's share of a frame costs no more than copying one layer
 //
 // Every measured benchmark carries `ratio` (its time / the anchor's) and, where one exists,
-// `target`. A comparison of the fill with OpenCV's floodFill is not made: OpenCV is not
-// installed here, so the fill prints its ratio against the memcpy anchor instead.
+// `target`, both ratios to anchors measured in this run; the layer copy is measured here even
+// when a filter leaves its own benchmark out. OpenCV is only the fill's yardstick here; the
+// game does not link it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include <opencv2/imgproc.hpp>
+
+#include "BenchTiming.h"
 #include "engine/gfx/Texture.h"
 #include "game/drawing/Canvas.h"
 #include "game/drawing/CanvasDriver.h"
@@ -41,12 +48,27 @@ using Penwork::Color32;
 using Penwork::PixelLayer;
 
 constexpr int side = 512;
-double anchorSeconds = 0;
+benchtiming::AnchorTime anchor;
+
+struct LayerCopy {
+    std::vector<Color32> from = std::vector<Color32>(side * side, Color32{1, 2, 3, 4});
+    std::vector<Color32> to = std::vector<Color32>(side * side);
+    void Run() {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(Color32));
+        benchmark::ClobberMemory();
+    }
+};
+
+double AnchorSeconds() {
+    LayerCopy copy;
+    return anchor.Nanos([&] { copy.Run(); }) / 1e9;
+}
 
 void Report(benchmark::State& state, double seconds, double target) {
+    const double anchorSeconds = AnchorSeconds();
     state.counters["us"] = seconds * 1e6;
     state.counters["anchor_us"] = anchorSeconds * 1e6;
-    state.counters["ratio"] = anchorSeconds > 0 ? seconds / anchorSeconds : 0;
+    state.counters["ratio"] = seconds / anchorSeconds;
     if (target > 0) state.counters["target"] = target;
 }
 
@@ -76,14 +98,12 @@ Canvas MaskedCanvas() {
 }
 
 void Anchor_CopyLayer(benchmark::State& state) {
-    std::vector<Color32> from(side * side, Color32{1, 2, 3, 4}), to(side * side);
+    LayerCopy copy;
     auto start = Clock::now();
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(Color32));
-        benchmark::ClobberMemory();
-    }
-    anchorSeconds = Since(start) / static_cast<double>(state.iterations());
-    state.counters["us"] = anchorSeconds * 1e6;
+    for (auto _ : state) copy.Run();
+    double seconds = Since(start) / static_cast<double>(state.iterations());
+    anchor.Record(seconds * 1e9);
+    state.counters["us"] = seconds * 1e6;
 }
 
 // The segment crosses the edge of the mask, back and forth, so both paths of the rule run.
@@ -190,15 +210,64 @@ void FillPass(benchmark::State& state) {
     });
 }
 
+// The region the fill covered, as an image OpenCV fills the same way: the covered pixels keep
+// the colour under the needle, every other pixel differs, so a 4-connected floodFill with no
+// tolerance from the same seed covers exactly those pixels.
+cv::Mat RegionImage(const PixelLayer& before, const PixelLayer& after, Color32 filled, int& count) {
+    // floodFill takes one or three channels; the colour's three are what differ here.
+    cv::Mat image(side, side, CV_8UC3);
+    count = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            bool covered = after.At(x, y) == filled;
+            Color32 c = before.At(x, y);
+            if (!covered) c = Color32{static_cast<uint8_t>(c.r ^ 0x80), c.g, c.b, c.a};
+            count += covered ? 1 : 0;
+            image.at<cv::Vec3b>(y, x) = cv::Vec3b(c.r, c.g, c.b);
+        }
+    }
+    return image;
+}
+
 void FillRegion(benchmark::State& state) {
     const int radius = static_cast<int>(state.range(0));
     Canvas canvas = FillCanvas();
-    ManualRatio(state, 0, [&] {
+    double fillTotal = 0;
+    for (auto _ : state) {
         auto start = Clock::now();
         StartFill(canvas, radius);
         while (canvas.FloodFillRadius() < radius) canvas.FloodFillStep();
-        return Since(start);
+        double seconds = Since(start);
+        state.SetIterationTime(seconds);
+        fillTotal += seconds;
+    }
+    const double fillSeconds = fillTotal / static_cast<double>(state.iterations());
+    Report(state, fillSeconds, 0);
+
+    // OpenCV over the very pixels this fill covered, from the same seed.
+    const int at = radius > 363 ? 40 : 256;
+    Canvas clean = FillCanvas();
+    PixelLayer before = clean.layer2();
+    const Color32 blue = Penwork::ColourRules::ToByteColour(Color(0, 0, 1, 1));
+    int fillPixels = 0;
+    cv::Mat region = RegionImage(before, canvas.layer2(), blue, fillPixels);
+    cv::Mat work;
+    int cvPixels = 0;
+    double cvNanos = benchtiming::MeanNanos([&] {
+        region.copyTo(work);
+        cvPixels = cv::floodFill(work, cv::Point(at, at), cv::Scalar(0, 0, 255), nullptr,
+                                 cv::Scalar::all(0), cv::Scalar::all(0), 4);
     });
+    double copyNanos = benchtiming::MeanNanos([&] {
+        region.copyTo(work);
+        benchmark::ClobberMemory();
+    });
+    const double cvSeconds = std::max(cvNanos - copyNanos, 1.0) / 1e9;
+    state.counters["cv_us"] = cvSeconds * 1e6;
+    state.counters["cv_ratio"] = fillSeconds / cvSeconds;
+    state.counters["target"] = 4;
+    state.counters["pixels"] = fillPixels;
+    state.counters["cv_pixels"] = cvPixels;
 }
 
 // A drag across the canvas of a 1125 x 2436 screen, one layer pixel a screen pixel, the gun
@@ -233,8 +302,7 @@ void DrawingFrame(benchmark::State& state) {
         stroke.TakeChangedRegion();
     }
     double each = Since(start) / static_cast<double>(state.iterations());
-    Report(state, each, 0.3e-3 / anchorSeconds);
-    state.counters["target_us"] = 300;
+    Report(state, each, 1.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/drawing/FloodFill.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Penwork {
 
@@ -69,9 +70,24 @@ void FloodFill::Settle(const PixelLayer& stroke, const MaskMap& mask) {
 FloodFill::Verdict FloodFill::Test(int x, int y) {
     size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w);
     if ((StateAt(i, x, y) & ~Known) != RefColour) return Verdict::Stop;
-    int64_t dx = x - aX, dy = y - aY;
-    if (dx * dx + dy * dy > int64_t{curW} * curW) return Verdict::Disc;
+    if (x < discL[static_cast<size_t>(y)] || x > discR[static_cast<size_t>(y)])
+        return Verdict::Disc;
     return Verdict::Fill;
+}
+
+void FloodFill::DiscRows() {
+    discL.assign(static_cast<size_t>(h), 0);
+    discR.assign(static_cast<size_t>(h), -1);
+    const int64_t r2 = int64_t{curW} * curW;
+    for (int y = std::max(0, aY - curW); y <= std::min(h - 1, aY + curW); ++y) {
+        const int64_t dy = y - aY, rest = r2 - dy * dy;
+        // The largest dx with dx * dx <= rest, exactly.
+        int64_t dx = static_cast<int64_t>(std::sqrt(static_cast<double>(rest)));
+        while (dx * dx > rest) --dx;
+        while ((dx + 1) * (dx + 1) <= rest) ++dx;
+        discL[static_cast<size_t>(y)] = static_cast<int>(std::max<int64_t>(0, aX - dx));
+        discR[static_cast<size_t>(y)] = static_cast<int>(std::min<int64_t>(w - 1, aX + dx));
+    }
 }
 
 void FloodFill::Queue(int x, int y) {
@@ -117,6 +133,7 @@ RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
     minX = w;
     minY = h;
     maxX = maxY = -1;
+    DiscRows();
     if (first) {
         first = false;
         nodes.push_back({static_cast<int16_t>(aX), static_cast<int16_t>(aY)});

@@ -63,6 +63,9 @@ private:
 
     uint8_t StateAt(size_t i, int x, int y);
     Verdict Test(int x, int y);
+    // The disc's columns on each row at the current radius (left > right where it misses), so
+    // the disc test is two comparisons.
+    void DiscRows();
     void Run(int x, int y, bool right);
     void FillPixel(int x, int y);
     void Queue(int x, int y);
@@ -92,6 +95,7 @@ private:
     size_t nodesHead = 0;
     std::vector<Resume> resumes;
     std::vector<Resume> resuming;
+    std::vector<int> discL, discR;
     // Set during a pass.
     Color32* pixels = nullptr;
     int minX = 0, minY = 0, maxX = -1, maxY = -1;
