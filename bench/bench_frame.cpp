@@ -1,56 +1,57 @@
-// One frame of the engine (Engine::Step) over a scene the size of the game's busiest screen.
+// One frame of the engine (Engine::Step) on the game's own drawing screen, beside an anchor
+// measured in the same run.
 //
-//   Memcpy1MB (anchor)  one memcpy of 1 MiB
-//   Frame               Step of a scene with 2,000 objects, each with a trivial component, and
-//                       200 running routines (half wait a frame, half a few seconds)
+//   Memcpy1MB (anchor)  one memcpy of 1 MiB: one 512 x 512 RGBA canvas layer, the data a drawing
+//                       frame may already have to move to show a stroke, so a frame's engine
+//                       work is weighed against the least the screen costs anyway
+//   DrawingFrame        Step of the real "Game" scene (every object, component and routine the
+//                       program builds) on the drawing screen of a regular level, a finger held
+//                       on the skin and moving every frame: the gun follows it, the skin test
+//                       asks the physics for the skin's collider, the canvas paints, the UI
+//                       hit-tests the pointer and tints its buttons
 //
-// Frame carries `ratio` (its time over the anchor's, both from this run), `target` (the ratio
-// that 0.2 ms would have against the anchor measured here) and `us` (the frame in
-// microseconds). A ratio under the target means the frame costs under 0.2 ms.
+// DrawingFrame carries `ratio` (its time over the anchor's, both from this run), `target` (0.5:
+// a frame's engine work stays under half a layer copy), `us`, and the scene's size.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
-#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchTiming.h"
-#include "engine/core/Component.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Routine.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/Attribution.h"
+#include "engine/sdk/BuildSettings.h"
+#include "engine/sdk/CrossPromo.h"
+#include "engine/sdk/Haptics.h"
+#include "engine/sdk/RatingPrompt.h"
+#include "engine/sdk/SocialSdk.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "game/drawing/DrawView.h"
+#include "game/scenes/Build.h"
+#include "game/studio/MainOverlayView.h"
 
 namespace {
 
-constexpr int Objects = 2000;
-constexpr int Routines = 200;
 constexpr size_t AnchorBytes = 1 << 20;
-constexpr double FrameBudgetNanos = 0.2e6;
+constexpr double Target = 0.5;
 
-using benchtiming::Clock;
-using benchtiming::MeanNanos;
-using benchtiming::NanosSince;
-
-// A component that does a little work every frame, as a view would.
-struct Ticker : engine::Component {
-    int ticks = 0;
-    void Update() override { ++ticks; }
-};
-
-engine::Routine EveryFrame(int& count) {
-    while (true) {
-        ++count;
-        co_await engine::NextFrame{};
-    }
-}
-
-engine::Routine EverySeconds(float seconds, int& count) {
-    while (true) {
-        ++count;
-        co_await engine::WaitForSeconds{seconds};
-    }
-}
+benchtiming::AnchorTime anchor;
 
 struct Anchor {
     std::vector<char> from = std::vector<char>(AnchorBytes, 1);
@@ -62,54 +63,103 @@ struct Anchor {
     }
 };
 
-// The scene, loaded and past its first frame, so Start has run for everyone.
-struct Studio {
-    engine::Engine engine;
-    int resumed = 0;
-    Studio() {
-        engine.scenes().AddToBuild("Frame", [this](engine::Scene& scene) {
-            for (int i = 0; i < Objects; ++i) {
-                auto& object = scene.CreateObject("Object" + std::to_string(i));
-                object.AddComponent<Ticker>();
-            }
-        });
-        engine.scenes().LoadScene("Frame");
-        engine.Step(1.0 / 60.0);
-        engine::Scene& scene = *engine.scenes().current();
-        auto tickers = scene.FindAll<Ticker>();
-        for (int i = 0; i < Routines; ++i) {
-            auto& owner = *tickers[static_cast<size_t>(i * (Objects / Routines))];
-            if (i % 2 == 0)
-                owner.StartRoutine(EveryFrame(resumed));
-            else
-                owner.StartRoutine(EverySeconds(2.0f + static_cast<float>(i % 4), resumed));
+// The program's "Game" scene with its services, a regular level, and a throw-away data folder,
+// brought to the drawing screen with a finger down on the skin.
+class DrawingScreen {
+public:
+    DrawingScreen() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vr-bench-XXXXXX");
+        if (mkdtemp(pattern.data())) folder = pattern;
+        engine.Set(engine::KeyValueStore::OpenInMemory());
+        engine.Get<engine::KeyValueStore>().SetInt("LvlDone", 2);
+        engine.Set(std::make_unique<engine::DataFolder>(folder));
+        engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
+        engine.Set(std::make_unique<engine::AudioEngine>());
+        engine.Set(std::make_unique<engine::Haptics>(engine));
+        engine.Set(std::make_unique<engine::BuildSettings>());
+        engine::AdMediation::Install(engine);
+        engine::AnalyticsLog::Install(engine, folder);
+        engine::SocialSdk::Install(engine);
+        engine::Attribution::Install(engine);
+        engine::CrossPromo::Install(engine);
+        engine::RatingPrompt::Install(engine);
+        RegisterGameScenes(engine.scenes());
+        engine.scenes().LoadScene("Game");
+        // The customer sits down; the floor's start button picks the tattoo.
+        for (int i = 0; i < 60 * 20 && !Drawing(); ++i) {
+            engine::Scene* scene = engine.scenes().current();
+            MainOverlayView* home = scene ? scene->FindFirst<MainOverlayView>() : nullptr;
+            if (i % 30 == 29 && home && home->startTatoo &&
+                home->startTatoo->gameObject().activeInHierarchy())
+                engine::ui::EventSystem::Click(home->startTatoo->gameObject());
+            Frame();
         }
-        engine.Step(1.0 / 60.0);
+        for (int i = 0; i < 180; ++i) Frame();
+        // The finger goes down in the middle of the skin and holds through the hold gate.
+        engine::Vec2 size = engine.platform().screenSize;
+        centre = {size.x * 0.5f, size.y * 0.5f};
+        engine.input().QueuePointerDown(centre);
+        for (int i = 0; i < 60; ++i) Move();
+    }
+    ~DrawingScreen() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+
+    bool Drawing() const {
+        engine::Scene* scene = engine.scenes().current();
+        DrawView* view = scene ? scene->FindFirst<DrawView>() : nullptr;
+        return view && view->bg && view->bg->activeInHierarchy();
     }
     void Frame() { engine.Step(1.0 / 60.0); }
+    // The finger sweeps a band across the skin, 12 pixels a frame. Kept a call of its own, so
+    // an instruction profiler can count the measured frames alone.
+    [[gnu::noinline]] void Move() {
+        offset += step;
+        if (offset > 240 || offset < -240) step = -step;
+        engine.input().QueuePointerMove({centre.x + offset, centre.y + offset * 0.25f});
+        Frame();
+    }
+    size_t Objects() const { return engine.scenes().current()->Objects().size(); }
+
+    mutable engine::Engine engine;
+
+private:
+    std::filesystem::path folder;
+    engine::Vec2 centre;
+    float offset = 0;
+    float step = 12;
 };
 
 void Memcpy1MB(benchmark::State& state) {
-    Anchor anchor;
-    for (auto _ : state) anchor.Run();
+    Anchor copy;
+    auto start = benchtiming::Clock::now();
+    for (auto _ : state) copy.Run();
+    anchor.Record(benchtiming::NanosSince(start) / static_cast<double>(state.iterations()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(AnchorBytes));
 }
 
-void Frame(benchmark::State& state) {
-    Studio studio;
-    Anchor anchor;
-    double anchorNanos = MeanNanos([&] { anchor.Run(); }, 10);
-    for (auto _ : state) studio.Frame();
-    double frameNanos = MeanNanos([&] { studio.Frame(); }, 10);
-    benchmark::DoNotOptimize(studio.resumed);
+void DrawingFrame(benchmark::State& state) {
+    DrawingScreen screen;
+    if (!screen.Drawing()) {
+        state.SkipWithError("the drawing screen did not open");
+        return;
+    }
+    for (auto _ : state) screen.Move();
+    double frameNanos = benchtiming::MeanNanos([&] { screen.Move(); }, 10);
+    Anchor copy;
+    double anchorNanos = anchor.Nanos([&] { copy.Run(); });
     state.counters["us"] = frameNanos / 1e3;
+    state.counters["anchor_us"] = anchorNanos / 1e3;
     state.counters["ratio"] = frameNanos / anchorNanos;
-    state.counters["target"] = FrameBudgetNanos / anchorNanos;
+    state.counters["target"] = Target;
+    state.counters["objects"] = static_cast<double>(screen.Objects());
+    state.counters["drawing"] = screen.Drawing() ? 1 : 0;
 }
 
 }  // namespace
 
 BENCHMARK(Memcpy1MB);
-BENCHMARK(Frame);
+BENCHMARK(DrawingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -22,6 +22,10 @@ class Transform;
 
 using RoutineId = uint64_t;
 
+// One address per type, so look-ups by type compare pointers, not type names.
+template <class T>
+inline constexpr char TypeTag = 0;
+
 class Component {
 public:
     Component() = default;

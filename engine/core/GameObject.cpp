@@ -95,10 +95,21 @@ void GameObject::PropagateActive(bool nowActive) {
         if (child->isActiveSelf && !child->isDestroyed) child->PropagateActive(nowActive);
 }
 
+const std::vector<GameObject::Typed>& GameObject::OfType(const void* tag, Cast cast) const {
+    for (const TypeEntry& e : byType)
+        if (e.tag == tag) return e.members;
+    TypeEntry entry{tag, {}};
+    for (auto& c : components)
+        if (void* t = cast(c.get())) entry.members.push_back({c.get(), t});
+    byType.push_back(std::move(entry));
+    return byType.back().members;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     components.push_back(std::move(component));
+    byType.clear();
     ownerScene->Register(c);
 }
 

@@ -67,17 +67,19 @@ public:
         Attach(std::move(c));
         return ref;
     }
+    // The object remembers which of its components are of each type asked for, so the UI's
+    // walks over the tree each frame do not repeat the casts.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) return t;
+        for (const Typed& e : Of<T>())
+            if (!e.component->destroyed) return static_cast<T*>(e.cast);
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(t);
+        for (const Typed& e : Of<T>())
+            if (!e.component->destroyed) out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     // Depth first, this object included; inactive objects too when includeInactive.
@@ -104,6 +106,20 @@ public:
 
 private:
     friend class Scene;
+    struct Typed {
+        Component* component;
+        void* cast;
+    };
+    using Cast = void* (*)(Component*);
+    struct TypeEntry {
+        const void* tag;
+        std::vector<Typed> members;
+    };
+    template <class T>
+    const std::vector<Typed>& Of() const {
+        return OfType(&TypeTag<T>, [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    }
+    const std::vector<Typed>& OfType(const void* tag, Cast cast) const;
     void Attach(std::unique_ptr<Component> component);
     void DetachFromParent();
     // Calls OnEnable/OnDisable down the tree after activeInHierarchy changed.
@@ -113,6 +129,8 @@ private:
     GameObject* parentObject = nullptr;
     std::vector<GameObject*> childObjects;
     std::vector<std::unique_ptr<Component>> components;
+    // Emptied whenever a component is added or removed.
+    mutable std::vector<TypeEntry> byType;
     bool isActiveSelf = true;
     bool isDestroyed = false;
 };

@@ -65,10 +65,10 @@ void Scene::EndBuild() {
         if (!c->destroyed) EnableIfActive(*c);
 }
 
-const std::vector<Scene::Indexed>& Scene::IndexFor(std::type_index type, Cast cast) const {
-    auto found = byType.find(type);
+const std::vector<Scene::Indexed>& Scene::IndexFor(const void* tag, Cast cast) const {
+    auto found = byType.find(tag);
     if (found != byType.end()) return found->second.members;
-    TypeIndex& index = byType[type];
+    TypeIndex& index = byType[tag];
     index.cast = cast;
     for (Component* c : order)
         if (void* t = cast(c)) index.members.push_back({c, t});
@@ -179,6 +179,7 @@ void Scene::RunDestroy() {
                    routines.end());
     for (auto& o : objects) {
         auto& list = o->components;
+        o->byType.clear();
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const std::unique_ptr<Component>& c) {
                                       return isDying(c.get());

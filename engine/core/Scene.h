@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -120,9 +119,9 @@ private:
     };
     template <class T>
     const std::vector<Indexed>& IndexOf() const {
-        return IndexFor(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+        return IndexFor(&TypeTag<T>, [](Component* c) -> void* { return dynamic_cast<T*>(c); });
     }
-    const std::vector<Indexed>& IndexFor(std::type_index type, Cast cast) const;
+    const std::vector<Indexed>& IndexFor(const void* tag, Cast cast) const;
 
     Engine* owner;
     std::string sceneName;
@@ -136,7 +135,7 @@ private:
     RoutineId nextRoutineId = 1;
     bool destroyPending = false;
     // Built on the first look-up of a type, then kept in step as components come and go.
-    mutable std::unordered_map<std::type_index, TypeIndex> byType;
+    mutable std::unordered_map<const void*, TypeIndex> byType;
 };
 
 }  // namespace engine

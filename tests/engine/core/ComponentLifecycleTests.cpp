@@ -163,4 +163,16 @@ TEST(ComponentLookup, FindAllFollowsComponentsAddedAndDestroyedAfterTheFirstLook
     EXPECT_EQ(s.FindAll<Mixin>().size(), 1u);
     EXPECT_NE(s.FindFirst<Mixin>(), static_cast<Mixin*>(&third));
     EXPECT_EQ(s.FindFirstWhere<Base>([](const Base&) { return false; }), nullptr);
+
+    // An object's own look-ups follow its components the same way.
+    EXPECT_EQ(late.GetComponent<Mixin>(), nullptr);
+    Derived& fourth = late.AddComponent<Derived>();
+    EXPECT_EQ(late.GetComponent<Mixin>(), static_cast<Mixin*>(&fourth));
+    late.AddComponent<Base>();
+    EXPECT_EQ(late.GetComponents<Base>().size(), 2u);
+    s.Destroy(second);
+    EXPECT_EQ(late.GetComponents<Base>().size(), 1u);
+    h.Frames(1);
+    EXPECT_EQ(late.GetComponents<Base>().size(), 1u);
+    EXPECT_EQ(late.GetComponent<Other>(), &fourth);
 }
