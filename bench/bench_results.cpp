@@ -4,7 +4,7 @@
 //   Anchor_CopyLayer            the anchor
 //   FinalCheck                  a whole check (Begin and its 32 Steps), target 10 x the anchor
 //   FinalCheck_BusiestFrame     the dearest single frame of such a check, target 1 x
-//   PrepareReference            the per-tattoo tables, once per tattoo, target 2 ms
+//   PrepareReference            the per-tattoo tables, once per tattoo, target 60 x
 //   LiteralCheck                the rules followed literally, for comparison
 //
 // Every measured benchmark carries `ratio` (its time / the anchor's) and, where one exists,
@@ -157,7 +157,7 @@ void PrepareReference(benchmark::State& state) {
     }
     double each = std::chrono::duration<double>(Clock::now() - start).count() /
                   static_cast<double>(state.iterations());
-    Report(state, each, 2e-3 / AnchorSeconds());
+    Report(state, each, 60);
     state.counters["ms"] = each * 1e3;
 }
 

@@ -6,10 +6,12 @@
 //                               one array kept from frame to frame; target 3x the anchor
 //   ReadWriteFloat              GetPixels() + SetPixels() with a kept float array
 //   PngEncodeDefault (anchor)   the library's defaults (zlib level 6, adaptive filter)
-//   PngEncodeFast               level 1 and the SUB filter, as written while the game runs
+//   PngEncodeFast               level 1 and the SUB filter, as written while the game runs;
+//                               target 0.35x the default encode of the same picture
 //
 // Each measured benchmark carries `ratio` (its time over its anchor's, both from this run) and
-// `target` where one exists; PngEncodeFast also carries `ms` and `target_ms`.
+// `target` where one exists; PngEncodeFast also carries `ms`. Every target is a ratio to an
+// anchor of the same run, so the verdict does not move with the machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,7 +32,7 @@ using engine::Texture;
 
 constexpr int Side = 512;
 constexpr double TransferTarget = 3.0;
-constexpr double FastEncodeTargetMs = 3.5;
+constexpr double FastEncodeTarget = 0.35;
 
 using benchtiming::Clock;
 using benchtiming::MeanNanos;
@@ -215,8 +217,7 @@ void PngEncodeFast(benchmark::State& state) {
     double nanos = NanosSince(start) / static_cast<double>(state.iterations());
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["ms"] = nanos / 1e6;
-    state.counters["target_ms"] = FastEncodeTargetMs;
-    ReportRatio(state, "PngEncodeFast", nanos, DefaultEncodeAnchor(), 0);
+    ReportRatio(state, "PngEncodeFast", nanos, DefaultEncodeAnchor(), FastEncodeTarget);
 }
 BENCHMARK(PngEncodeFast)->Unit(benchmark::kMillisecond);
 
