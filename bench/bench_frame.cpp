@@ -29,6 +29,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/runner/FingerTap.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/Attribution.h"
@@ -41,7 +42,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "game/drawing/DrawView.h"
 #include "game/scenes/Build.h"
 #include "game/studio/MainOverlayView.h"
@@ -86,12 +86,16 @@ public:
         RegisterGameScenes(engine.scenes());
         engine.scenes().LoadScene("Game");
         // The customer sits down; the floor's start button picks the tattoo.
+        std::unique_ptr<engine::FingerTap> tap;
         for (int i = 0; i < 60 * 20 && !Drawing(); ++i) {
             engine::Scene* scene = engine.scenes().current();
             MainOverlayView* home = scene ? scene->FindFirst<MainOverlayView>() : nullptr;
-            if (i % 30 == 29 && home && home->startTatoo &&
-                home->startTatoo->gameObject().activeInHierarchy())
-                engine::ui::EventSystem::Click(home->startTatoo->gameObject());
+            if (!tap && i % 30 == 29 && home && home->startTatoo &&
+                home->startTatoo->gameObject().activeInHierarchy()) {
+                tap = std::make_unique<engine::FingerTap>(engine, home->startTatoo->gameObject());
+                if (!tap->blocked().empty()) tap.reset();
+            }
+            if (tap && tap->Poll().kind != engine::ScriptRunner::Status::Kind::Continue) tap.reset();
             Frame();
         }
         for (int i = 0; i < 180; ++i) Frame();

@@ -10,8 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/runner/FingerTap.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 
 namespace engine {
@@ -385,14 +385,18 @@ void ScriptRunner::AddBuiltInCommands() {
                                 }});
 
     AddCommand("click", {1, 1, "click PATH", noArgs, [](ScriptRunner& r, const Args& a) -> Task {
-                             return Once([&r, a]() {
-                                 GameObject* o = FindPath(r, a[0]);
-                                 if (!o) return Status::Fail("no object at " + a[0]);
-                                 auto outcome = ui::EventSystem::Click(*o);
-                                 if (!outcome.clicked)
-                                     return Status::Fail("cannot click " + a[0] + ": " + outcome.reason);
-                                 return Status::Done();
-                             });
+                             auto tap = std::make_shared<std::optional<FingerTap>>();
+                             return [&r, a, tap]() {
+                                 if (!*tap) {
+                                     GameObject* o = FindPath(r, a[0]);
+                                     if (!o) return Status::Fail("no object at " + a[0]);
+                                     tap->emplace(r.engine(), *o);
+                                 }
+                                 Status s = (*tap)->Poll();
+                                 if (s.kind == Status::Kind::Fail)
+                                     s.reason = "cannot click " + a[0] + ": " + s.reason;
+                                 return s;
+                             };
                          }});
 
     AddCommand("expect text", {2, 2, "expect text PATH \"TEXT\"", noArgs,

@@ -1,9 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
@@ -76,6 +78,7 @@ void EventSystem::Press(Vec2 position) {
     pressPosition = position;
     GameObject* target = RaycastTop(position);
     pressTarget = target;
+    clicked = nullptr;
     isDragging = false;
     PointerEvent e = Event(position, target);
     Hover(target, e);
@@ -111,8 +114,10 @@ void EventSystem::Release(Vec2 position) {
     GameObject* pressed = press;
     press = nullptr;
     Send<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
-    if (pressed && eligibleForClick && FindHandlerObject<PointerClickHandler>(target) == pressed)
+    if (pressed && eligibleForClick && FindHandlerObject<PointerClickHandler>(target) == pressed) {
+        clicked = pressed;
         Send<PointerClickHandler>(pressed, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
+    }
     if (isDragging) Send<DragHandler>(drag, [&](DragHandler& h) { h.OnEndDrag(e); });
     drag = nullptr;
     pressTarget = nullptr;
@@ -172,22 +177,59 @@ void EventSystem::ForgetDeadObjects() {
         hovered.end());
 }
 
-EventSystem::ClickOutcome EventSystem::Click(GameObject& object) {
-    if (!object.activeInHierarchy()) return {false, object.Path() + " is not active"};
-    GameObject* handler = FindHandlerObject<PointerClickHandler>(&object);
-    if (!handler) return {false, object.Path() + " has nothing to click"};
-    auto controls = handler->GetComponents<Selectable>();
+namespace {
+
+// The object that hears a press on the target, as Press picks it.
+GameObject* PressReceiver(GameObject* target) {
+    GameObject* down = FindHandlerObject<PointerDownHandler>(target);
+    return down ? down : FindHandlerObject<PointerClickHandler>(target);
+}
+
+std::string At(Vec2 p) {
+    return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+           std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+}
+
+}  // namespace
+
+EventSystem::TapAim EventSystem::Aim(GameObject& object) const {
+    TapAim aim;
+    if (!object.activeInHierarchy()) {
+        aim.blocked = object.Path() + " is not active";
+        return aim;
+    }
+    aim.handler = FindHandlerObject<PointerClickHandler>(&object);
+    if (!aim.handler) {
+        aim.blocked = object.Path() + " has nothing to tap";
+        return aim;
+    }
+    auto controls = aim.handler->GetComponents<Selectable>();
     if (!controls.empty() && std::none_of(controls.begin(), controls.end(),
-                                          [](const Selectable* s) { return s->IsInteractable(); }))
-        return {false, handler->Path() + " is not interactable"};
-    PointerEvent e;
-    e.position = e.pressPosition = RectTransform::PlacementOf(object).ScreenRect().center();
-    e.target = e.pressTarget = &object;
-    GameObject* down = FindHandlerObject<PointerDownHandler>(&object);
-    Send<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
-    Send<PointerUpHandler>(down, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
-    Send<PointerClickHandler>(handler, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
-    return {true, {}};
+                                          [](const Selectable* s) { return s->IsInteractable(); })) {
+        aim.blocked = aim.handler->Path() + " is not interactable";
+        return aim;
+    }
+    aim.point = RectTransform::PlacementOf(object).ScreenRect().center();
+    Vec2 screen = GetEngine().platform().screenSize;
+    if (!Rect{0, 0, screen.x, screen.y}.Contains(aim.point)) {
+        aim.blocked = object.Path() + " is off screen: its centre " + At(aim.point) +
+                      " lies outside the " + std::to_string(static_cast<int>(screen.x)) + " x " +
+                      std::to_string(static_cast<int>(screen.y)) + " screen";
+        return aim;
+    }
+    GameObject* hit = RaycastTop(aim.point);
+    if (!hit) {
+        aim.blocked = "nothing takes a tap at " + At(aim.point) + ": " + object.Path() +
+                      " does not catch the pointer there";
+        return aim;
+    }
+    GameObject* receiver = PressReceiver(hit);
+    if (receiver != aim.handler || FindHandlerObject<PointerClickHandler>(hit) != aim.handler) {
+        aim.blocked = hit->Path() + " takes the tap at " + At(aim.point);
+        if (receiver && receiver != hit) aim.blocked += " (for " + receiver->Path() + ")";
+        aim.blocked += ", not " + aim.handler->Path();
+    }
+    return aim;
 }
 
 }  // namespace engine::ui

@@ -34,15 +34,22 @@ public:
     GameObject* dragObject() const { return drag; }
     bool dragging() const { return isDragging; }
 
-    struct ClickOutcome {
-        bool clicked = false;
-        std::string reason;  // why not, when not clicked
+    // Where a finger must touch to tap the object, and whether a tap there would reach it.
+    struct TapAim {
+        Vec2 point;                     // the centre of the object's rectangle, screen pixels
+        GameObject* handler = nullptr;  // the object whose click handlers the tap must reach
+        std::string blocked;            // what stops the tap; empty when it would reach handler
     };
-    // Presses and releases the object as a player's tap would (down, up, click to its
-    // handlers), for scripts that name a button by path. Nothing happens, and the outcome says
-    // why, when the object is inactive, has no click handler, or its control is not
-    // interactable (its own flag, or a canvas group above).
-    static ClickOutcome Click(GameObject& object);
+    // Hit-tests the centre of the object's rectangle as a press there would be: the tap is
+    // blocked when the object is inactive, has no click handler, is not interactable (its own
+    // flag, or a canvas group above), lies off screen, or when the press there would go to
+    // anything else (a cover on top, or nothing under a canvas group that lets the pointer
+    // through). The reason names what took the tap.
+    TapAim Aim(GameObject& object) const;
+
+    // The object whose click handlers the last release called, since the last press; nullptr
+    // when that release clicked nothing. For comparison only: the object may be gone.
+    const GameObject* lastClicked() const { return clicked; }
 
 protected:
     void Update() override;
@@ -62,6 +69,7 @@ private:
     GameObject* press = nullptr;        // heard the press (down or click handler)
     GameObject* pressTarget = nullptr;  // was hit by the press
     GameObject* drag = nullptr;         // a drag handler found at the press
+    const GameObject* clicked = nullptr;
     std::vector<GameObject*> hovered;   // the hit object and its ancestors, leaf first
     bool eligibleForClick = false;
     bool isDragging = false;

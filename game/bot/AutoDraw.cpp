@@ -13,9 +13,9 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/runner/FingerTap.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "game/bot/AutoPlay.h"
 #include "game/drawing/BrushSettingView.h"
 #include "game/drawing/DrawView.h"
@@ -37,14 +37,6 @@ constexpr int pressGap = 3;
 
 bool Showing(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
-// Presses the button as a tap would; the reason when it could not be pressed.
-std::optional<std::string> Press(engine::Component* button, const char* what) {
-    if (!button) return std::string("the drawing screen has no ") + what;
-    auto outcome = engine::ui::EventSystem::Click(button->gameObject());
-    if (!outcome.clicked) return std::string("cannot press the ") + what + ": " + outcome.reason;
-    return std::nullopt;
-}
-
 int WidthItem(int width) {
     if (width >= DrawViewController::PenWidthLarge) return 2;
     if (width >= DrawViewController::PenWidthMedium) return 1;
@@ -57,6 +49,20 @@ const Penwork::CanvasDriver* Driver() {
 }
 
 }  // namespace
+
+AutoDraw::AutoDraw(engine::Engine& engine, float skill) : eng(engine), skill(skill) {}
+
+AutoDraw::~AutoDraw() = default;
+
+// Starts a finger's tap on the button; the reason when a finger could not press it.
+std::optional<std::string> AutoDraw::Press(engine::Component* button, const char* what) {
+    if (!button) return std::string("the drawing screen has no ") + what;
+    auto next = std::make_unique<engine::FingerTap>(eng, button->gameObject());
+    if (!next->blocked().empty()) return std::string("cannot press the ") + what + ": " + next->blocked();
+    tap = std::move(next);
+    tapping = what;
+    return std::nullopt;
+}
 
 // --- Finding the screen ---------------------------------------------------------------------
 
@@ -74,6 +80,13 @@ bool AutoDraw::ScreenShowing(const DrawViewController& controller) const {
 Status AutoDraw::Poll() {
     if (++frames > static_cast<int>(timeLimit * 60))
         return Status::Fail("autodraw gave up: the level took longer than its time limit");
+    if (tap) {
+        Status pressed = tap->Poll();
+        if (pressed.kind == Status::Kind::Continue) return pressed;
+        tap.reset();
+        if (pressed.kind == Status::Kind::Fail)
+            return Status::Fail("autodraw: cannot press the " + tapping + ": " + pressed.reason);
+    }
     ++stepFrames;
     DrawViewController* controller = Controller();
     if (step == Step::FindScreen) return FindScreen();

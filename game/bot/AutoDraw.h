@@ -1,6 +1,7 @@
 #pragma once
 // The runner command `autodraw [skill]`: plays the drawing screen that is showing as a player
-// would, through the engine's input and the screen's own buttons, and ends by accepting
+// would, through the engine's input and the screen's own buttons (tapped as a finger taps them:
+// a covered or disabled button fails the command, naming what blocked it), and ends by accepting
 // "FINISH?". Skill 0..1 (default 1) makes the hand worse; the plan draws from the engine's
 // seeded random, so a seed replays the same drawing.
 //
@@ -23,7 +24,9 @@
 #include "game/bot/StrokePlanner.h"
 
 namespace engine {
+class Component;
 class Engine;
+class FingerTap;
 class Scene;
 }  // namespace engine
 class DrawViewController;
@@ -32,7 +35,8 @@ namespace bot {
 
 class AutoDraw {
 public:
-    AutoDraw(engine::Engine& engine, float skill) : eng(engine), skill(skill) {}
+    AutoDraw(engine::Engine& engine, float skill);
+    ~AutoDraw();
 
     engine::ScriptRunner::Status Poll();
     // The bot is waiting for the eraser's rewarded ad, which it watches to the end itself.
@@ -76,6 +80,7 @@ private:
     Status Finish(DrawViewController& controller);
     CanvasMapping Mapping() const;
     void Send(const PointerAction& action);
+    std::optional<std::string> Press(engine::Component* button, const char* what);
 
     engine::Engine& eng;
     float skill = 1;
@@ -88,6 +93,9 @@ private:
     StrokePlan plan;
     size_t pass = 0;
     GunPilot pilot;
+    // The button being tapped, over the frames a finger's tap takes.
+    std::unique_ptr<engine::FingerTap> tap;
+    std::string tapping;
 };
 
 }  // namespace bot

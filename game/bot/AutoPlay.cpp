@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runner/FingerTap.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "game/bot/AutoDraw.h"
 #include "game/drawing/DrawView.h"
 #include "game/drawing/DrawViewController.h"
@@ -25,14 +25,6 @@ namespace {
 constexpr int retryGap = 20;
 // Frames an ad card may refuse its close button before the bot lets it run out.
 constexpr int adPatience = 15 * 60;
-
-bool Pressable(const engine::ui::Button* button) {
-    return button && button->gameObject().activeInHierarchy() && button->interactable;
-}
-
-bool Press(engine::ui::Button* button) {
-    return Pressable(button) && engine::ui::EventSystem::Click(button->gameObject()).clicked;
-}
 
 }  // namespace
 
@@ -52,6 +44,34 @@ bool AutoPlay::CloseAd() {
     return true;
 }
 
+bool AutoPlay::Press(engine::ui::Button* button, bool endsLevel) {
+    if (!button || !button->gameObject().activeInHierarchy()) return false;
+    auto next = std::make_unique<engine::FingerTap>(eng, button->gameObject());
+    if (!next->blocked().empty()) {
+        // It may still be fading in, or a screen may still be leaving: try again later, and
+        // name it if nothing moves on.
+        blockedBy = next->blocked();
+        return false;
+    }
+    tap = std::move(next);
+    tapEndsLevel = endsLevel;
+    return true;
+}
+
+engine::ScriptRunner::Status AutoPlay::FinishTap() {
+    Status status = tap->Poll();
+    if (status.kind == Status::Kind::Continue) return status;
+    tap.reset();
+    if (status.kind == Status::Kind::Fail) return Status::Fail("autoplay: " + status.reason);
+    blockedBy.clear();
+    idleFrames = 0;
+    if (tapEndsLevel) {
+        ++played;
+        engine::Log::Info("autoplay: level " + std::to_string(played) + " played");
+    }
+    return Status::Continue();
+}
+
 bool AutoPlay::ResultsShowing() const {
     engine::Scene* scene = eng.scenes().current();
     CompleteToastView* view = scene ? scene->FindFirst<CompleteToastView>() : nullptr;
@@ -62,22 +82,17 @@ bool AutoPlay::PressOnResults() {
     engine::Scene* scene = eng.scenes().current();
     CompleteToastView* view = scene ? scene->FindFirst<CompleteToastView>() : nullptr;
     if (!ResultsShowing()) return false;
-    if (Press(view->continueBtn)) return true;
-    if (Press(view->playBtn)) {
-        ++played;
-        engine::Log::Info("autoplay: level " + std::to_string(played) + " played");
-        return true;
-    }
-    return false;
+    return Press(view->continueBtn, false) || Press(view->playBtn, true);
 }
 
 bool AutoPlay::PressStart() {
     engine::Scene* scene = eng.scenes().current();
     MainOverlayView* home = scene ? scene->FindFirst<MainOverlayView>() : nullptr;
-    return home && Press(home->startTatoo);
+    return home && Press(home->startTatoo, false);
 }
 
 engine::ScriptRunner::Status AutoPlay::Poll() {
+    if (tap) return FinishTap();
     if (levels > 0 && played >= levels) return Status::Done();
     if ((!drawing || !drawing->WatchingForAd()) && CloseAd()) return Status::Continue();
     if (drawing) {
@@ -101,7 +116,8 @@ engine::ScriptRunner::Status AutoPlay::Poll() {
     }
     if (++idleFrames > static_cast<int>(stallLimit * 60))
         return Status::Fail("autoplay: nothing moved on for " + std::to_string(stallLimit) +
-                            " s after " + std::to_string(played) + " levels");
+                            " s after " + std::to_string(played) + " levels" +
+                            (blockedBy.empty() ? "" : "; the last press was blocked: " + blockedBy));
     return Status::Continue();
 }
 

@@ -3,14 +3,20 @@
 // wherever the game stands. On the studio floor it presses the start button; on the drawing
 // screen it runs an AutoDraw; on the results screen it takes Continue (never the star bonus's
 // ad) and then Play, which ends a level; a sample ad that shows is closed, except the eraser's
-// rewarded ad, which the drawing bot asked for and watches to the end. It fails when
-// nothing moves on for a minute.
+// rewarded ad, which the drawing bot asked for and watches to the end. Buttons are tapped as a
+// finger taps them; one that is covered or not yet interactable is tried again later. It fails
+// when nothing moves on for a minute, naming what blocked its last press.
 #include <memory>
+#include <string>
 
 #include "engine/runner/ScriptRunner.h"
 
 namespace engine {
 class Engine;
+class FingerTap;
+namespace ui {
+class Button;
+}  // namespace ui
 }  // namespace engine
 
 namespace bot {
@@ -40,6 +46,9 @@ private:
     bool ResultsShowing() const;
     bool PressOnResults();
     bool PressStart();
+    // Starts a finger's tap on the button, when one could press it now.
+    bool Press(engine::ui::Button* button, bool endsLevel);
+    Status FinishTap();
 
     engine::Engine& eng;
     int levels = 1;
@@ -49,6 +58,11 @@ private:
     int sinceAttempt = 0;
     int adFrames = 0;
     std::unique_ptr<AutoDraw> drawing;
+    // The tap in progress, and whether it is the Play that ends a level.
+    std::unique_ptr<engine::FingerTap> tap;
+    bool tapEndsLevel = false;
+    // What kept the last press from reaching its button.
+    std::string blockedBy;
 };
 
 }  // namespace bot

@@ -12,6 +12,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
@@ -181,7 +183,7 @@ TEST(ScriptRunner, CommentsAndQuotedWordsParse) {
     EXPECT_EQ(*words, (std::vector<std::string>{"expect", "text", "A/B", "say \"hi\" # not a comment"}));
 }
 
-TEST(ScriptRunner, ClicksButtonsByPathAndReadsLabels) {
+TEST(ScriptRunner, ClicksButtonsByPathAsAFingerAndReadsLabels) {
     Engine engine;
     Log::SetEcho(false);
     engine.scenes().AddToBuild("Ui", [](Scene& s) {
@@ -192,13 +194,24 @@ TEST(ScriptRunner, ClicksButtonsByPathAndReadsLabels) {
         label.AddComponent<RectTransform>();
         auto& text = label.AddComponent<ui::Label>();
         text.text = "<color=#FF0000>0</color> stars";
-        auto& ok = s.CreateObject("Ok", &canvas);
-        ok.AddComponent<RectTransform>();
-        auto& button = ok.AddComponent<ui::Button>();
-        button.onClick.AddListener([&text] { text.text = "<color=#FF0000>3</color> stars"; });
-        auto& off = s.CreateObject("Off", &canvas);
-        off.AddComponent<RectTransform>();
-        off.AddComponent<ui::Button>().interactable = false;
+        text.raycastTarget = false;
+        // Three buttons in a row at y 1000: Ok, Off (not interactable) and Under (covered).
+        auto button = [&](const char* name, float x) -> ui::Button& {
+            auto& o = s.CreateObject(name, &canvas);
+            auto& rt = o.AddComponent<RectTransform>();
+            rt.anchoredPosition = {x, 0};
+            rt.sizeDelta = {200, 200};
+            o.AddComponent<ui::Image>();
+            return o.AddComponent<ui::Button>();
+        };
+        button("Ok", -300).onClick.AddListener(
+            [&text] { text.text = "<color=#FF0000>3</color> stars"; });
+        button("Off", 0).interactable = false;
+        button("Under", 300);
+        auto& cover = s.CreateObject("Cover", &canvas);
+        cover.AddComponent<RectTransform>().anchoredPosition = {300, 0};
+        cover.AddComponent<ui::Image>();
+        s.CreateObject("EventSystem").AddComponent<ui::EventSystem>();
     });
     engine.scenes().LoadScene("Ui");
     ScriptRunner runner(engine);
@@ -210,14 +223,26 @@ TEST(ScriptRunner, ClicksButtonsByPathAndReadsLabels) {
     ASSERT_TRUE(pass) << error;
     std::ostringstream errors;
     EXPECT_EQ(runner.Run(*pass, errors), 0) << errors.str();
-    for (const char* failing : {"click Canvas/Off\n", "click Canvas/Nope\n",
-                                "expect text Canvas/Ok \"x\"\n",
-                                "expect text Canvas/Score \"0 stars\"\n"}) {
-        auto lines = runner.Parse(failing, error);
+    struct Failing {
+        const char* script;
+        const char* reason;
+    };
+    const Failing failing[] = {
+        {"click Canvas/Off\n", "script:1: cannot click Canvas/Off: Canvas/Off is not interactable"},
+        {"click Canvas/Under\n",
+         "script:1: cannot click Canvas/Under: Canvas/Cover takes the tap at (863, 1218), not "
+         "Canvas/Under"},
+        {"click Canvas/Nope\n", "script:1: no object at Canvas/Nope"},
+        {"expect text Canvas/Ok \"x\"\n", "script:1: Canvas/Ok has no label"},
+        {"expect text Canvas/Score \"0 stars\"\n",
+         "script:1: Canvas/Score shows \"3 stars\", expected \"0 stars\""},
+    };
+    for (const Failing& f : failing) {
+        auto lines = runner.Parse(f.script, error);
         ASSERT_TRUE(lines) << error;
         std::ostringstream why;
-        EXPECT_EQ(runner.Run(*lines, why), 1) << failing;
-        EXPECT_FALSE(why.str().empty());
+        EXPECT_EQ(runner.Run(*lines, why), 1) << f.script;
+        EXPECT_EQ(why.str(), std::string(f.reason) + "\n");
     }
     Log::SetEcho(true);
 }

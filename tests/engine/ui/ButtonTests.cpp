@@ -154,24 +154,3 @@ TEST(ButtonClick, DestroyingThePressedButtonBeforeReleaseIsHarmless) {
     t.ui.Tap(500, 200);
     EXPECT_EQ(t.clicks, Strings{"B"});
 }
-
-TEST(ScriptClick, PressesAndReleasesRespectingInteractable) {
-    TwoButtons t;
-    auto outcome = EventSystem::Click(t.a->gameObject());
-    EXPECT_TRUE(outcome.clicked);
-    EXPECT_EQ(t.clicks, Strings{"A"});
-
-    t.a->interactable = false;
-    outcome = EventSystem::Click(t.a->gameObject());
-    EXPECT_FALSE(outcome.clicked);
-    EXPECT_NE(outcome.reason.find("Canvas/A is not interactable"), std::string::npos);
-
-    t.b->gameObject().SetActive(false);
-    outcome = EventSystem::Click(t.b->gameObject());
-    EXPECT_FALSE(outcome.clicked);
-    EXPECT_NE(outcome.reason.find("not active"), std::string::npos);
-    EXPECT_FALSE(EventSystem::Click(*t.ui.canvas).clicked);
-    EXPECT_EQ(t.clicks, Strings{"A"});
-    // A programmatic click leaves nothing held down.
-    EXPECT_FALSE(t.a->pointerDown());
-}

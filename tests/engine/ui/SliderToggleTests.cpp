@@ -117,7 +117,7 @@ TEST(ToggleClick, FlipsAndShowsItsCheckMark) {
     ui.Tap(50, 50);
     EXPECT_TRUE(toggle->isOn());
     EXPECT_TRUE(check->enabled());
-    EXPECT_TRUE(EventSystem::Click(toggle->gameObject()).clicked);
+    ui.Tap(50, 50);
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }

@@ -9,12 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runner/FingerTap.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/BuildSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "game/bot/AutoDraw.h"
 #include "game/bot/AutoPlay.h"
 #include "game/drawing/DrawView.h"
@@ -43,12 +43,16 @@ public:
         return Message(name) != nullptr;
     }
     bool UntilStarted(float seconds) {
+        std::unique_ptr<engine::FingerTap> tap;
         for (int i = 0; i < static_cast<int>(seconds * 60) && !Message("TattooSelected"); ++i) {
             engine::Scene* scene = engine.scenes().current();
             MainOverlayView* home = scene ? scene->FindFirst<MainOverlayView>() : nullptr;
-            if (i % 30 == 29 && home && home->startTatoo &&
-                home->startTatoo->gameObject().activeInHierarchy())
-                engine::ui::EventSystem::Click(home->startTatoo->gameObject());
+            if (!tap && i % 30 == 29 && home && home->startTatoo &&
+                home->startTatoo->gameObject().activeInHierarchy()) {
+                tap = std::make_unique<engine::FingerTap>(engine, home->startTatoo->gameObject());
+                if (!tap->blocked().empty()) tap.reset();
+            }
+            if (tap && tap->Poll().kind != engine::ScriptRunner::Status::Kind::Continue) tap.reset();
             Frame();
         }
         return Message("TattooSelected") != nullptr;

@@ -8,9 +8,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/runner/FingerTap.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "game/content/CharactersConfig.h"
 #include "game/base/GameEvents.h"
@@ -57,9 +57,16 @@ const Step steps[] = {
     {"the copy button copies the console",
      [](StartedGame& g) -> std::string {
          engine::Log::Info("copied line");
-         g.hub().logHolder->SetActive(true);
-         auto outcome = engine::ui::EventSystem::Click(g.hub().copyLogsBtn->gameObject());
-         if (!outcome.clicked) return "cannot click the copy button: " + outcome.reason;
+         // The console shows while the hub's flag says so; a finger then taps its button.
+         GameManager::showLogs = true;
+         g.Frames(1);
+         engine::FingerTap tap(g.engine, g.hub().copyLogsBtn->gameObject());
+         engine::ScriptRunner::Status tapped = tap.Poll();
+         for (; tapped.kind == engine::ScriptRunner::Status::Kind::Continue; tapped = tap.Poll())
+             g.Frames(1);
+         GameManager::showLogs = false;
+         if (tapped.kind == engine::ScriptRunner::Status::Kind::Fail)
+             return "cannot tap the copy button: " + tapped.reason;
          return g.engine.platform().GetClipboard() == g.hub().console().Text()
                     ? ""
                     : "the clipboard does not hold the console";

@@ -1,0 +1,61 @@
+#include "engine/runner/FingerTap.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+namespace {
+
+ui::EventSystem* EventsOf(Engine& engine) {
+    Scene* scene = engine.scenes().current();
+    return scene ? scene->FindFirst<ui::EventSystem>() : nullptr;
+}
+
+std::string Named(const GameObject* object) { return object ? object->Path() : "nothing"; }
+
+}  // namespace
+
+FingerTap::FingerTap(Engine& engine, GameObject& object) : eng(engine) {
+    ui::EventSystem* events = EventsOf(engine);
+    if (!events || !events->isActiveAndEnabled()) {
+        failure = "no event system takes taps in this scene";
+        return;
+    }
+    ui::EventSystem::TapAim aim = events->Aim(object);
+    failure = aim.blocked;
+    handler = aim.handler;
+    handlerPath = Named(aim.handler);
+    at = aim.point;
+}
+
+ScriptRunner::Status FingerTap::Poll() {
+    using Status = ScriptRunner::Status;
+    if (!failure.empty()) return Status::Fail(failure);
+    Input& input = eng.input();
+    ui::EventSystem* events = step == 0 ? nullptr : EventsOf(eng);
+    switch (step++) {
+        case 0:
+            input.QueuePointerDown(at);
+            return Status::Continue();
+        case 1:
+            if (!events || events->pressedObject() != handler)
+                failure = "the press on " + handlerPath + " went to " +
+                          Named(events ? events->pressedObject() : nullptr);
+            input.QueuePointerUp();
+            if (!failure.empty()) return Status::Fail(failure);
+            return Status::Continue();
+        default:
+            if (!events || events->lastClicked() != handler)
+                failure = "the tap on " + handlerPath + " clicked " +
+                          (events && events->lastClicked() ? "something else" : "nothing");
+            if (!failure.empty()) return Status::Fail(failure);
+            return Status::Done();
+    }
+}
+
+}  // namespace engine
