@@ -9,6 +9,7 @@
 #include "engine/core/Platform.h"
 #include "engine/runner/InputPlayback.h"
 #include "engine/sdk/AdCard.h"
+#include "engine/sdk/RatingPrompt.h"
 #include "frontend/OffscreenRenderer.h"
 
 int RunScript(const CommandLine& options, const char* argv0) {
@@ -35,6 +36,8 @@ int RunScript(const CommandLine& options, const char* argv0) {
         return 1;
     }
     if (auto status = session.Begin()) return *status;
+    // The rating prompt stores wall-clock times; a script's run reads a clock of its own.
+    if (auto* prompt = session.engine.Find<engine::RatingPrompt>()) prompt->UseScriptedClock();
     int status = runner.Run(*lines, std::cerr);
     if (status == 0 && !options.screenshot.empty() &&
         !WriteScreenshot(session.engine, options.screenshot))
