@@ -7,5 +7,6 @@
 // Adds the game's scenes to the build in order. Build index 0 is where the program starts.
 void RegisterGameScenes(engine::SceneManager& scenes);
 
-// The boot scene: one object with the loader, which opens "Game" after at least 3 seconds.
+// The boot scene: the loader, which opens "Game" after at least 3 seconds, under the boot
+// screen with the game's name.
 void BuildSplashScene(engine::Scene& scene);
