@@ -14,7 +14,10 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/BuildSettings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/bot/AutoDraw.h"
 #include "game/bot/AutoPlay.h"
 #include "game/drawing/DrawView.h"
@@ -112,6 +115,34 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoDrawLevel,
                          ::testing::Values(LevelCase{0, "the drawing tutorial"},
                                            LevelCase{1, "the fill tutorial"},
                                            LevelCase{2, "a regular level"}));
+
+TEST(AutoPlayCommand, StopsNamingWhatCoversTheButtonItMustPressAndPressesNothingBeneath) {
+    GameRun run(2);
+    run.Frame();
+    // A sheet over the whole screen, above every screen of the game, that lets nothing through.
+    engine::Scene& scene = *run.engine.scenes().current();
+    engine::GameObject& sheet = scene.CreateObject("Sheet");
+    sheet.AddComponent<engine::ui::RectTransform>();
+    sheet.AddComponent<engine::ui::Canvas>().sortingOrder = 500;
+    engine::GameObject& glass = scene.CreateObject("Glass", &sheet);
+    glass.AddComponent<engine::ui::RectTransform>().StretchToParent();
+    glass.AddComponent<engine::ui::Image>().color = engine::Color::Clear();
+
+    bot::AutoPlay play(run.engine, 1, 1.0f);
+    play.stallLimit = 8;
+    engine::ScriptRunner::Status status;
+    for (int i = 0; i < 60 * 30; ++i) {
+        status = play.Poll();
+        if (status.kind != engine::ScriptRunner::Status::Kind::Continue) break;
+        run.Frame();
+    }
+    ASSERT_EQ(status.kind, engine::ScriptRunner::Status::Kind::Fail);
+    EXPECT_NE(status.reason.find("the last press was blocked: Sheet/Glass takes the tap at "),
+              std::string::npos)
+        << status.reason;
+    EXPECT_NE(status.reason.find("StartTatoo"), std::string::npos) << status.reason;
+    EXPECT_FALSE(run.Message("CharacterReset"));
+}
 
 TEST(AutoPlayCommand, RefusesMalformedArgumentsBeforeTheFirstFrame) {
     engine::Engine engine;

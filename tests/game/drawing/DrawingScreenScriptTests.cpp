@@ -74,4 +74,26 @@ TEST(DrawingScreenScript, AcceptingFinishAsksForAnInterstitialThenCompletesTheTa
     EXPECT_EQ(after[1], "TattooCompleted");
 }
 
+TEST(DrawingScreenScript, AClickOnTheDoneButtonUnderTheOpenFinishDialogFailsNamingTheDialog) {
+    gametest::InProcessGame game;
+    ASSERT_TRUE(game.ready);
+    AddSelectCommand(game.runner, game.engine.Get<engine::Resources>());
+    int status = game.Play("kv set LvlDone int 4\n"
+                           "until active Canvas/HomeOverlay 10\n"
+                           "select anchor\n"
+                           "frames 2\n"
+                           "click Canvas/DrawingScreen/TopBar/Done\n"
+                           "frames 2\n"
+                           "expect active Canvas/FinishView/Panel yes\n"
+                           "click Canvas/DrawingScreen/TopBar/Done\n");
+    EXPECT_EQ(status, 1);
+    // The dialog's shade takes the finger, as it would a player's; the done button hears
+    // nothing.
+    EXPECT_NE(game.errors.find(
+                  ":8: cannot click Canvas/DrawingScreen/TopBar/Done: Canvas/FinishView"),
+              std::string::npos)
+        << game.errors;
+    EXPECT_NE(game.errors.find(" takes the tap at "), std::string::npos) << game.errors;
+}
+
 }  // namespace
