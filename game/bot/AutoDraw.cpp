@@ -201,11 +201,14 @@ Status AutoDraw::Eraser(DrawViewController& controller) {
         return Status::Continue();
     }
     if (stepFrames > 4 * 60) {
-        engine::Log::Info("autodraw: no eraser to be had; the fill tutorial's flood stays");
+        engine::Log::Info("autodraw: no eraser to be had; the fill tutorial's flood stays" +
+                          (eraserBlocked.empty() ? std::string() : " (" + eraserBlocked + ")"));
         step = Step::Plan;
         stepFrames = 0;
     } else if (stepFrames % 60 == 30) {
-        Press(controller.drawView->watchAdForErase, "erase tool");
+        // The button may not be offered; a press it does not take is no failure here.
+        if (auto blocked = Press(controller.drawView->watchAdForErase, "erase tool"))
+            eraserBlocked = *blocked;
     }
     return Status::Continue();
 }

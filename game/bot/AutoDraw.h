@@ -96,6 +96,8 @@ private:
     // The button being tapped, over the frames a finger's tap takes.
     std::unique_ptr<engine::FingerTap> tap;
     std::string tapping;
+    // Why the last press of the erase tool did not go through.
+    std::string eraserBlocked;
 };
 
 }  // namespace bot
