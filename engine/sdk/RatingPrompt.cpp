@@ -109,7 +109,8 @@ bool RatingPrompt::ConditionsMet() const {
                sinceLaunch >= c.delayAfterLaunchSeconds &&
                (!laterPressedAt ||
                 static_cast<double>(now - *laterPressedAt) >= c.postponeCooldownSeconds);
-    if (debugLogging) Log::Info(std::string("rating prompt: conditions ") + (met ? "met" : "not met"));
+    if (debugLogging)
+        Log::Info(std::string("rating prompt: conditions ") + (met ? "met" : "not met"));
     return met;
 }
 

@@ -204,8 +204,9 @@ EventSystem::TapAim EventSystem::Aim(GameObject& object) const {
         return aim;
     }
     auto controls = aim.handler->GetComponents<Selectable>();
-    if (!controls.empty() && std::none_of(controls.begin(), controls.end(),
-                                          [](const Selectable* s) { return s->IsInteractable(); })) {
+    if (!controls.empty() &&
+        std::none_of(controls.begin(), controls.end(),
+                     [](const Selectable* s) { return s->IsInteractable(); })) {
         aim.blocked = aim.handler->Path() + " is not interactable";
         return aim;
     }

@@ -69,12 +69,13 @@ private:
     GameObject* press = nullptr;        // heard the press (down or click handler)
     GameObject* pressTarget = nullptr;  // was hit by the press
     GameObject* drag = nullptr;         // a drag handler found at the press
-    const GameObject* clicked = nullptr;
     std::vector<GameObject*> hovered;   // the hit object and its ancestors, leaf first
     bool eligibleForClick = false;
     bool isDragging = false;
     Vec2 pressPosition;
     Vec2 lastPosition;
+    // Heard the last click; compared, never read.
+    const GameObject* clicked = nullptr;
 };
 
 }  // namespace engine::ui

@@ -58,7 +58,8 @@ AutoDraw::~AutoDraw() = default;
 std::optional<std::string> AutoDraw::Press(engine::Component* button, const char* what) {
     if (!button) return std::string("the drawing screen has no ") + what;
     auto next = std::make_unique<engine::FingerTap>(eng, button->gameObject());
-    if (!next->blocked().empty()) return std::string("cannot press the ") + what + ": " + next->blocked();
+    if (!next->blocked().empty())
+        return std::string("cannot press the ") + what + ": " + next->blocked();
     tap = std::move(next);
     tapping = what;
     return std::nullopt;

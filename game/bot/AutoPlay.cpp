@@ -115,9 +115,10 @@ engine::ScriptRunner::Status AutoPlay::Poll() {
         if (PressOnResults() || PressStart()) idleFrames = 0;
     }
     if (++idleFrames > static_cast<int>(stallLimit * 60))
-        return Status::Fail("autoplay: nothing moved on for " + std::to_string(stallLimit) +
-                            " s after " + std::to_string(played) + " levels" +
-                            (blockedBy.empty() ? "" : "; the last press was blocked: " + blockedBy));
+        return Status::Fail(
+            "autoplay: nothing moved on for " + std::to_string(stallLimit) + " s after " +
+            std::to_string(played) + " levels" +
+            (blockedBy.empty() ? "" : "; the last press was blocked: " + blockedBy));
     return Status::Continue();
 }
 

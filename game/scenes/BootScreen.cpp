@@ -64,8 +64,8 @@ void BuildBootScreen(engine::Scene& scene) {
     name.color = Plum;
     name.raycastTarget = false;
 
-    engine::Tween::Value(canvas, 0, 1, BootFadeSeconds, [&fade](float a) { fade.alpha = a; },
-                         engine::Ease::OutQuad);
+    engine::Tween::Value(
+        canvas, 0, 1, BootFadeSeconds, [&fade](float a) { fade.alpha = a; }, engine::Ease::OutQuad);
     emblem.transform.localScale = {0.94f, 0.94f, 1};
     engine::Tween::Scale(emblem, {1, 1, 1}, BootFadeSeconds * 1.4f, engine::Ease::OutQuad);
 }

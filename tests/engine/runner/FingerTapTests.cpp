@@ -89,7 +89,8 @@ TEST(FingerTap, ReachesAButtonThroughThePointerAndFailsNamingWhatBlocksIt) {
         return [name, button](OkScene& t, Scene& s, GameObject& canvas) {
             auto& o = AddRect(s, name, &canvas, At(150, 150, 100, 100));
             o.AddComponent<Image>();
-            if (button) o.AddComponent<Button>().onClick.AddListener([&t] { t.clicks.push_back("cover"); });
+            if (button)
+                o.AddComponent<Button>().onClick.AddListener([&t] { t.clicks.push_back("cover"); });
         };
     };
     const Case cases[] = {

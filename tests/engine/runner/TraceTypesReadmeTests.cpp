@@ -39,7 +39,8 @@ TEST(TraceTypes, TheReadmeListsEveryTypeTheProgramWrites) {
     const std::filesystem::path top = VR_SOURCE_DIR;
     std::set<std::string> types = TracedTypes(top);
     // The runner's own, the store's and the log's at least; a scan that finds none is broken.
-    for (const char* known : {"script", "error", "kv", "log"}) EXPECT_TRUE(types.count(known)) << known;
+    for (const char* known : {"script", "error", "kv", "log"})
+        EXPECT_TRUE(types.count(known)) << known;
     std::string readme = ReadFile(top / "README.md");
     for (const std::string& type : types)
         EXPECT_NE(readme.find("| `" + type + "` |"), std::string::npos)

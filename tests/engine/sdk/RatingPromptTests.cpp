@@ -106,7 +106,8 @@ TEST(RatingPrompt, KeepsItsStatisticsUnderItsOwnKeysAndTakesADamagedTimeAsNever)
     Log::SetEcho(false);
     int warnings = 0;
     int listener = Log::AddListener([&](LogKind kind, const std::string& text) {
-        if (kind == LogKind::Warning && text.find("RatingPrompt.laterPressedAt") != std::string::npos)
+        if (kind == LogKind::Warning &&
+            text.find("RatingPrompt.laterPressedAt") != std::string::npos)
             ++warnings;
     });
     Start next(folder.path, t0 + 1);
