@@ -43,7 +43,9 @@ ScriptRunner::Status FingerTap::Poll() {
             input.QueuePointerDown(at);
             return Status::Continue();
         case 1:
-            if (!events || events->pressedObject() != handler)
+            // The path guards against a new scene whose object took the old one's address.
+            if (!events || events->pressedObject() != handler ||
+                events->pressedObject()->Path() != handlerPath)
                 failure = "the press on " + handlerPath + " went to " +
                           Named(events ? events->pressedObject() : nullptr);
             input.QueuePointerUp();
