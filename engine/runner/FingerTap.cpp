@@ -20,7 +20,8 @@ std::string Named(const GameObject* object) { return object ? object->Path() : "
 
 }  // namespace
 
-FingerTap::FingerTap(Engine& engine, GameObject& object) : eng(engine) {
+FingerTap::FingerTap(Engine& engine, GameObject& object, InputSink send)
+    : eng(engine), sink(std::move(send)) {
     ui::EventSystem* events = EventsOf(engine);
     if (!events || !events->isActiveAndEnabled()) {
         failure = "no event system takes taps in this scene";
@@ -33,22 +34,36 @@ FingerTap::FingerTap(Engine& engine, GameObject& object) : eng(engine) {
     at = aim.point;
 }
 
+void FingerTap::Send(const InputEvent& event) {
+    if (sink) {
+        sink(event);
+        return;
+    }
+    Input& input = eng.input();
+    if (event.kind == InputEvent::Kind::PointerDown)
+        input.QueuePointerDown(event.position);
+    else
+        input.QueuePointerUp();
+}
+
 ScriptRunner::Status FingerTap::Poll() {
     using Status = ScriptRunner::Status;
     if (!failure.empty()) return Status::Fail(failure);
-    Input& input = eng.input();
     ui::EventSystem* events = step == 0 ? nullptr : EventsOf(eng);
     switch (step++) {
         case 0:
-            input.QueuePointerDown(at);
+            Send(InputEvent::Down(at));
             return Status::Continue();
         case 1:
             // The path guards against a new scene whose object took the old one's address.
-            if (!events || events->pressedObject() != handler ||
-                events->pressedObject()->Path() != handlerPath)
-                failure = "the press on " + handlerPath + " went to " +
-                          Named(events ? events->pressedObject() : nullptr);
-            input.QueuePointerUp();
+            if (!events || !events->pressedObject())
+                failure = "the press on " + handlerPath +
+                          " reached nothing in the game (an ad card or a dialog over the game "
+                          "takes the taps that land on it)";
+            else if (events->pressedObject() != handler ||
+                     events->pressedObject()->Path() != handlerPath)
+                failure = "the press on " + handlerPath + " went to " + Named(events->pressedObject());
+            Send(InputEvent::Up());
             if (!failure.empty()) return Status::Fail(failure);
             return Status::Continue();
         default:

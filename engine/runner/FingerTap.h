@@ -9,8 +9,10 @@
 //   poll 3  the release must have clicked the object       done
 //
 // A failure names what took the tap, or why the object cannot be tapped.
+#include <functional>
 #include <string>
 
+#include "engine/input/InputEvent.h"
 #include "engine/math/Vector.h"
 #include "engine/runner/ScriptRunner.h"
 
@@ -21,8 +23,12 @@ class GameObject;
 
 class FingerTap {
 public:
+    // Where the press and the release go: the runner's Send, so whatever covers the game
+    // takes the taps that land on it; without one, straight into the engine's input.
+    using InputSink = std::function<void(const InputEvent&)>;
+
     // Aims at once, against the scene as the last frame left it.
-    FingerTap(Engine& engine, GameObject& object);
+    FingerTap(Engine& engine, GameObject& object, InputSink send = {});
 
     // Why the tap cannot reach its object; empty when it can.
     const std::string& blocked() const { return failure; }
@@ -33,7 +39,10 @@ public:
     ScriptRunner::Status Poll();
 
 private:
+    void Send(const InputEvent& event);
+
     Engine& eng;
+    InputSink sink;
     const GameObject* handler = nullptr;  // compared, never read: it may be gone by then
     std::string handlerPath;
     Vec2 at;

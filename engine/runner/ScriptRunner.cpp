@@ -390,7 +390,9 @@ void ScriptRunner::AddBuiltInCommands() {
                                  if (!*tap) {
                                      GameObject* o = FindPath(r, a[0]);
                                      if (!o) return Status::Fail("no object at " + a[0]);
-                                     tap->emplace(r.engine(), *o);
+                                     tap->emplace(r.engine(), *o, [&r](const InputEvent& e) {
+                                         r.Send(e);
+                                     });
                                  }
                                  Status s = (*tap)->Poll();
                                  if (s.kind == Status::Kind::Fail)

@@ -57,7 +57,7 @@ AutoDraw::~AutoDraw() = default;
 // Starts a finger's tap on the button; the reason when a finger could not press it.
 std::optional<std::string> AutoDraw::Press(engine::Component* button, const char* what) {
     if (!button) return std::string("the drawing screen has no ") + what;
-    auto next = std::make_unique<engine::FingerTap>(eng, button->gameObject());
+    auto next = std::make_unique<engine::FingerTap>(eng, button->gameObject(), send);
     if (!next->blocked().empty())
         return std::string("cannot press the ") + what + ": " + next->blocked();
     tap = std::move(next);
@@ -392,6 +392,7 @@ void AutoDraw::Register(engine::ScriptRunner& runner) {
     draw.start = [](engine::ScriptRunner& r, const std::vector<std::string>& args) {
         float skill = args.empty() ? 1.0f : std::strtof(args[0].c_str(), nullptr);
         auto bot = std::make_shared<AutoDraw>(r.engine(), skill);
+        bot->send = [&r](const engine::InputEvent& e) { r.Send(e); };
         return engine::ScriptRunner::Task([bot] { return bot->Poll(); });
     };
     runner.AddCommand("autodraw", std::move(draw));

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/runner/FingerTap.h"
 #include "engine/runner/ScriptRunner.h"
 #include "game/bot/GunPilot.h"
 #include "game/bot/StrokePlanner.h"
@@ -26,7 +27,6 @@
 namespace engine {
 class Component;
 class Engine;
-class FingerTap;
 class Scene;
 }  // namespace engine
 class DrawViewController;
@@ -44,6 +44,9 @@ public:
 
     // Seconds of game the command may take before it gives up.
     float timeLimit = 900;
+    // Where the bot's taps go (the runner's pointer, so what covers the game takes them);
+    // unset, straight into the engine's input.
+    engine::FingerTap::InputSink send;
 
     // Adds `autodraw [skill]` and `autoplay N [skill]` to the runner.
     static void Register(engine::ScriptRunner& runner);

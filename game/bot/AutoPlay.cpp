@@ -46,7 +46,7 @@ bool AutoPlay::CloseAd() {
 
 bool AutoPlay::Press(engine::ui::Button* button, bool endsLevel) {
     if (!button || !button->gameObject().activeInHierarchy()) return false;
-    auto next = std::make_unique<engine::FingerTap>(eng, button->gameObject());
+    auto next = std::make_unique<engine::FingerTap>(eng, button->gameObject(), send);
     if (!next->blocked().empty()) {
         // It may still be fading in, or a screen may still be leaving: try again later, and
         // name it if nothing moves on.
@@ -108,6 +108,7 @@ engine::ScriptRunner::Status AutoPlay::Poll() {
     if (screen && screen->drawView && screen->drawView->bg &&
         screen->drawView->bg->activeInHierarchy()) {
         drawing = std::make_unique<AutoDraw>(eng, skill);
+        drawing->send = send;
         return Status::Continue();
     }
     if (++sinceAttempt >= retryGap) {
@@ -139,6 +140,7 @@ void AutoPlay::Register(engine::ScriptRunner& runner) {
         int n = static_cast<int>(std::strtol(args[0].c_str(), nullptr, 10));
         float skill = args.size() > 1 ? std::strtof(args[1].c_str(), nullptr) : 1.0f;
         auto bot = std::make_shared<AutoPlay>(r.engine(), n, skill);
+        bot->send = [&r](const engine::InputEvent& e) { r.Send(e); };
         return engine::ScriptRunner::Task([bot] { return bot->Poll(); });
     };
     runner.AddCommand("autoplay", std::move(play));

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/runner/FingerTap.h"
 #include "engine/runner/ScriptRunner.h"
 
 namespace engine {
 class Engine;
-class FingerTap;
 namespace ui {
 class Button;
 }  // namespace ui
@@ -34,6 +34,8 @@ public:
 
     // Seconds without a press or a finished drawing before the command gives up.
     float stallLimit = 60;
+    // Where the bot's taps go, its drawing bot's too; unset, straight into the engine's input.
+    engine::FingerTap::InputSink send;
 
     static void Register(engine::ScriptRunner& runner);
     // The window's demo: the bot plays a few levels through a frame service of the engine,

@@ -164,7 +164,8 @@ TEST(FingerTap, FailsWhenTheSceneChangesUnderTheFingerBetweenItsFrames) {
         const char* reason;
     };
     const Case cases[] = {
-        {"cover before the press", false, "the press on Canvas/Panel/Ok went to nothing"},
+        {"cover before the press", false, "the press on Canvas/Panel/Ok reached nothing in the game (an ad card or a "
+         "dialog over the game takes the taps that land on it)"},
         {"cover brought up by the press", true, "the tap on Canvas/Panel/Ok clicked nothing"},
     };
     for (const Case& c : cases) {
