@@ -19,7 +19,7 @@ class EventSystem;
 }  // namespace ui
 }  // namespace engine
 
-class ContentCatalogue;
+struct ContentCatalogue;
 class GameManager;
 class AudioManager;
 class SDKInitializer;
