@@ -6,12 +6,13 @@
 //   Update      every frame, in creation order
 //   LateUpdate  every frame, after the routines were resumed
 //   OnDisable   whenever it stops being active and enabled
-//   OnDestroy   at the end of the frame it was destroyed in
+//   OnDestroy   at the end of the frame it was destroyed in (its connections are gone by then)
 //   OnApplicationFocus / OnApplicationPause  when the window or app loses or regains them
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -51,6 +52,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The connections this component made (Signal::Connect(*this, ...)). The scene drops them
+    // when it destroys the component, before the OnDestroy calls of that frame.
+    Connections& connections() { return ownConnections; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -66,6 +71,7 @@ private:
     friend class Scene;
     friend class GameObject;
     GameObject* owner = nullptr;
+    Connections ownConnections;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;

@@ -159,6 +159,9 @@ void Scene::RunDestroy() {
         StopRoutines(*c);
         CallDisable(*c);
     }
+    // Every dying component is deaf before any OnDestroy runs, so none hears a message that
+    // another one sends while it goes.
+    for (auto* c : dying) c->ownConnections.Clear();
     for (auto* c : dying) c->OnDestroy();
     // Sorted, so each removal below is a binary search rather than a scan of the dying.
     std::sort(dying.begin(), dying.end());
@@ -201,6 +204,7 @@ void Scene::Unload() {
     for (auto& e : routines) DestroyEntry(e);
     routines.clear();
     for (size_t i = 0; i < order.size(); ++i) CallDisable(*order[i]);
+    for (size_t i = 0; i < order.size(); ++i) order[i]->ownConnections.Clear();
     for (size_t i = 0; i < order.size(); ++i) {
         order[i]->destroyed = true;
         order[i]->OnDestroy();

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "engine/math/Rect.h"
-#include "engine/sdk/SdkEvent.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -41,20 +41,20 @@ struct AdReward {
 };
 
 struct InterstitialEvents {
-    SdkEvent<const std::string&> OnAdLoaded;
-    SdkEvent<const std::string&, int> OnAdLoadFailed;
-    SdkEvent<const std::string&, int> OnAdDisplayFailed;
-    SdkEvent<const std::string&> OnAdHidden;
+    Signal<const std::string&> OnAdLoaded;
+    Signal<const std::string&, int> OnAdLoadFailed;
+    Signal<const std::string&, int> OnAdDisplayFailed;
+    Signal<const std::string&> OnAdHidden;
 };
 
 struct RewardedEvents {
-    SdkEvent<const std::string&> OnAdLoaded;
-    SdkEvent<const std::string&, int> OnAdLoadFailed;
-    SdkEvent<const std::string&> OnAdDisplayed;
-    SdkEvent<const std::string&, int> OnAdDisplayFailed;
-    SdkEvent<const std::string&> OnAdClicked;
-    SdkEvent<const std::string&> OnAdHidden;
-    SdkEvent<const std::string&, const AdReward&> OnAdReceivedReward;
+    Signal<const std::string&> OnAdLoaded;
+    Signal<const std::string&, int> OnAdLoadFailed;
+    Signal<const std::string&> OnAdDisplayed;
+    Signal<const std::string&, int> OnAdDisplayFailed;
+    Signal<const std::string&> OnAdClicked;
+    Signal<const std::string&> OnAdHidden;
+    Signal<const std::string&, const AdReward&> OnAdReceivedReward;
 };
 
 class AdMediation {
@@ -108,7 +108,7 @@ public:
     // Finishes a pending or not yet asked-for initialisation at once (the script's `ads init`).
     void CompleteInitialization();
     bool IsInitialized() const { return initialized; }
-    SdkEvent<> OnSdkInitialized;
+    Signal<> OnSdkInitialized;
     // Reported once initialised; settable before, as the command line does.
     ConsentDialogState consentDialogState = ConsentDialogState::Applies;
     void SetHasUserConsent(bool consent) { hasUserConsent = consent; }

@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
 
@@ -36,7 +36,7 @@ public:
     bool inertia = true;
     // The fraction of its speed the content keeps after one second.
     float decelerationRate = 0.135f;
-    UiEvent<Vec2> onValueChanged;
+    Signal<Vec2> onValueChanged;
 
     // Viewport units per second.
     Vec2 velocity() const { return speed; }

@@ -6,8 +6,8 @@
 //
 // The fill's anchors are driven: along the slider's direction they run from the start to the
 // value's fraction, across it from 0 to 1. The handle's anchors sit at the fraction.
+#include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
 
@@ -20,7 +20,7 @@ public:
     RectTransform* fillRect = nullptr;
     RectTransform* handleRect = nullptr;
     SliderDirection direction = SliderDirection::LeftToRight;
-    UiEvent<float> onValueChanged;
+    Signal<float> onValueChanged;
 
     float minValue() const { return lo; }
     float maxValue() const { return hi; }

@@ -2,8 +2,8 @@
 // An on/off control: a click flips it. Its graphic (a check mark) is enabled exactly while it
 // is on. In a group, turning one toggle on turns the others off, and unless the group allows
 // switching off, the last toggle on cannot be turned off.
+#include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
 
@@ -12,7 +12,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable, public PointerClickHandler {
 public:
-    UiEvent<bool> onValueChanged;
+    Signal<bool> onValueChanged;
     Graphic* graphic = nullptr;
     ToggleGroup* group = nullptr;
 

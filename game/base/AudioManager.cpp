@@ -59,25 +59,19 @@ void AudioManager::UnmuteFromAd() {
 
 void AudioManager::Awake() { Vibrations::Bind(GetEngine()); }
 
-void AudioManager::OnDestroy() {
-    *alive = false;
-    Vibrations::Unbind(GetEngine());
-}
+void AudioManager::OnDestroy() { Vibrations::Unbind(GetEngine()); }
 
 void AudioManager::Start() {
-    std::weak_ptr<bool> living = alive;
-    auto guarded = [this, living](void (AudioManager::*operation)()) {
-        return [this, living, operation](const auto&) {
-            if (auto flag = living.lock(); flag && *flag) (this->*operation)();
-        };
+    auto call = [this](void (AudioManager::*operation)()) {
+        return [this, operation](const auto&) { (this->*operation)(); };
     };
-    GameEvents::Receive<GameEvents::MuteMusic>().Subscribe(guarded(&AudioManager::MuteMusic));
-    GameEvents::Receive<GameEvents::UnmuteMusic>().Subscribe(
-        guarded(&AudioManager::UnmuteMusic));
-    GameEvents::Receive<GameEvents::MuteEffect>().Subscribe(
-        guarded(&AudioManager::MuteEffects));
-    GameEvents::Receive<GameEvents::UnmuteEffect>().Subscribe(
-        guarded(&AudioManager::UnmuteEffects));
+    GameEvents::Receive<GameEvents::MuteMusic>().Subscribe(*this, call(&AudioManager::MuteMusic));
+    GameEvents::Receive<GameEvents::UnmuteMusic>().Subscribe(*this,
+                                                             call(&AudioManager::UnmuteMusic));
+    GameEvents::Receive<GameEvents::MuteEffect>().Subscribe(*this,
+                                                            call(&AudioManager::MuteEffects));
+    GameEvents::Receive<GameEvents::UnmuteEffect>().Subscribe(*this,
+                                                              call(&AudioManager::UnmuteEffects));
 
     auto* store = Store();
     bool music = !store || SaveKeys::MusicVolume.Read(*store) != 0;

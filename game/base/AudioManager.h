@@ -37,7 +37,4 @@ private:
     engine::KeyValueStore* Store() const;
     void SetVolume(const char* parameter, float decibels);
 
-    // The bus keeps its handlers as long as it lives; they look here before touching a
-    // manager that may be gone.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -1,12 +1,15 @@
 #pragma once
 // A publish/subscribe bus keyed by message type, behind the GameEvents facade.
 //
-// Delivery order is the contract the game is built on:
+// Each message type is an engine::Signal, so the bus keeps the signal's rules (Signal.h):
 //   - Publish is synchronous: it returns after every subscriber of that type has run, in the
 //     order the subscriptions were made.
 //   - A handler that publishes runs that inner delivery to completion before the outer one
 //     goes on with its next subscriber.
-//   - A handler subscribed during a delivery hears from the next publish of its type on.
+//   - Changes during a delivery take effect after it: a handler subscribed meanwhile hears
+//     from the next publish of its type on; one dropped meanwhile still hears this one.
+//   - Every subscription has an owner (a component, or a Connections bag) and ends with it; it
+//     also ends with the bus.
 //   - A handler that throws is reported as one Exception line naming the message; the other
 //     subscribers still run.
 //   - A message nobody subscribed to is dropped (it still reaches the trace).
@@ -15,7 +18,6 @@
 // fields it also has `nlohmann::json ToJson() const`, which writes them by name for the trace.
 // Each subscriber gets a const reference to one copy made at publish time; the copy lives
 // only for the delivery. Do not store a reference to it.
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -28,6 +30,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Signal.h"
 
 class EventBus {
 public:
@@ -40,8 +43,11 @@ public:
     EventBus& operator=(const EventBus&) = delete;
 
     template <class T>
-    void Subscribe(Handler<T> handler) {
-        if (handler) ChannelOf<T>().handlers.push_back(std::move(handler));
+    void Subscribe(engine::Connections& owner, Handler<T> handler) {
+        if (!handler) return;
+        ChannelOf<T>().signal.Connect(owner, [handler = std::move(handler)](const T& message) {
+            Deliver(handler, message);
+        });
     }
 
     template <class T>
@@ -50,19 +56,15 @@ public:
             tracer->Trace("message", {{"name", T::name}, {"fields", FieldsOf(message)}});
         auto found = channels.find(std::type_index(typeid(T)));
         if (found == channels.end()) return;
-        // The channel object never moves (the map holds it by pointer) and a deque keeps its
-        // elements in place when it grows, so handlers added meanwhile cannot disturb this
-        // loop; the count taken here keeps them out of this delivery.
-        auto& handlers = static_cast<Channel<T>&>(*found->second).handlers;
         const T copy = message;
-        for (size_t i = 0, count = handlers.size(); i < count; ++i) Deliver(handlers[i], copy);
+        static_cast<Channel<T>&>(*found->second).signal.Invoke(copy);
     }
 
     template <class T>
     size_t SubscriberCount() const {
         auto found = channels.find(std::type_index(typeid(T)));
         return found == channels.end() ? 0
-                                       : static_cast<Channel<T>&>(*found->second).handlers.size();
+                                       : static_cast<Channel<T>&>(*found->second).signal.Count();
     }
 
     template <class T>
@@ -79,7 +81,7 @@ private:
     };
     template <class T>
     struct Channel : ChannelBase {
-        std::deque<Handler<T>> handlers;
+        engine::Signal<const T&> signal;
     };
 
     template <class T>

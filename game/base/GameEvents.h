@@ -6,8 +6,11 @@
 // subscribes; the previous bus goes with all of its subscriptions. Before Init and after
 // Dispose, Publish does nothing and Receive gives a stream that subscribes nothing.
 //
+// A subscription belongs to its owner: a component (it ends when the scene destroys the
+// component) or a Connections bag (it ends when the bag is cleared or goes).
+//
 //   GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
-//       [this](const GameEvents::TattooSelected& e) { OnTattooSelected(e); });
+//       *this, [this](const GameEvents::TattooSelected& e) { OnTattooSelected(e); });
 //   GameEvents::Publish(GameEvents::BackFromDrwaing{0.82f});
 //
 // Sections: the stream, the messages without fields, the messages with fields, the facade.
@@ -39,13 +42,17 @@ public:
 
     explicit operator bool() const { return !target.expired(); }
 
-    void Subscribe(EventBus::Handler<T> handler) const {
+    void Subscribe(engine::Connections& owner, EventBus::Handler<T> handler) const {
         if (auto bus = target.lock()) {
-            bus->Subscribe<T>(std::move(handler));
+            bus->Subscribe<T>(owner, std::move(handler));
             return;
         }
         engine::Log::Error(std::string("subscribing to ") + T::name +
                            " before GameEvents.Init: the handler will never run");
+    }
+    // A component's subscription, dropped when the scene destroys the component.
+    void Subscribe(engine::Component& owner, EventBus::Handler<T> handler) const {
+        Subscribe(owner.connections(), std::move(handler));
     }
 
 private:

@@ -47,10 +47,6 @@ void GameManager::Update() {
 void GameManager::OnDestroy() {
     engine::Log::RemoveListener(logListener);
     logListener = 0;
-    if (sdkInitializer) {
-        sdkInitializer->RemoveHandler(rewardHandle);
-        rewardHandle = 0;
-    }
     // A hub that goes while its interstitial shows must not leave the game frozen.
     if (showing) EndInterstitial();
     // The bus's handlers point into this scene's components; none may run after they go.
@@ -76,10 +72,10 @@ void GameManager::CheckInterstitial() {
     // The completion handlers go in before the show request: a service that reports the
     // outcome at once would otherwise find nobody to give the time scale back to.
     RemoveSubscriptions();
-    doneHandle = sdkInitializer->AddInterstitialDone(
-        [this](const std::string& unit) { OnInterstitialDone(unit); });
-    failedHandle = sdkInitializer->AddInterstitialFailed(
-        [this](const std::string& unit, int code) { OnInterstitialFailed(unit, code); });
+    interstitialHandlers.Add(sdkInitializer->AddInterstitialDone(
+        [this](const std::string& unit) { OnInterstitialDone(unit); }));
+    interstitialHandlers.Add(sdkInitializer->AddInterstitialFailed(
+        [this](const std::string& unit, int code) { OnInterstitialFailed(unit, code); }));
 
     showing = true;
     GetEngine().time().timeScale = 0;
@@ -105,13 +101,7 @@ void GameManager::OnInterstitialDone(const std::string&) { EndInterstitial(); }
 
 void GameManager::OnInterstitialFailed(const std::string&, int) { EndInterstitial(); }
 
-void GameManager::RemoveSubscriptions() {
-    if (!sdkInitializer) return;
-    sdkInitializer->RemoveHandler(doneHandle);
-    sdkInitializer->RemoveHandler(failedHandle);
-    doneHandle = 0;
-    failedHandle = 0;
-}
+void GameManager::RemoveSubscriptions() { interstitialHandlers.Clear(); }
 
 void GameManager::EndInterstitial() {
     RemoveSubscriptions();

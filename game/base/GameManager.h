@@ -168,7 +168,6 @@ private:
     LogConsole logConsole;
     int logListener = 0;
     bool showing = false;
-    IInterstitialService::Handle doneHandle = 0;
-    IInterstitialService::Handle failedHandle = 0;
-    IInterstitialService::Handle rewardHandle = 0;
+    // The two completion handlers of the interstitial now showing.
+    engine::Connections interstitialHandlers{connections()};
 };

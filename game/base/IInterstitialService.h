@@ -4,14 +4,14 @@
 // attribution milestone for rewarded videos. The ad service implements it; the hub holds it as
 // a scene reference.
 //
-// A handler added to an outcome list stays until removed by its handle. Removing a handle
-// that is not (or no longer) in a list does nothing.
+// A handler added to an outcome list stays until its Connection is disconnected or destroyed.
 #include <functional>
 #include <string>
 
+#include "engine/core/Signal.h"
+
 class IInterstitialService {
 public:
-    using Handle = int;
     using InterstitialDone = std::function<void(const std::string& adUnitId)>;
     using InterstitialFailed = std::function<void(const std::string& adUnitId, int errorCode)>;
     using RewardDone = std::function<void(const std::string& adUnitId,
@@ -22,10 +22,9 @@ public:
     virtual bool IsInterstitialReady() = 0;
     virtual void ShowInterstitial() = 0;
 
-    virtual Handle AddInterstitialDone(InterstitialDone handler) = 0;
-    virtual Handle AddInterstitialFailed(InterstitialFailed handler) = 0;
-    virtual Handle AddRewardDone(RewardDone handler) = 0;
-    virtual void RemoveHandler(Handle handle) = 0;
+    [[nodiscard]] virtual engine::Connection AddInterstitialDone(InterstitialDone handler) = 0;
+    [[nodiscard]] virtual engine::Connection AddInterstitialFailed(InterstitialFailed handler) = 0;
+    [[nodiscard]] virtual engine::Connection AddRewardDone(RewardDone handler) = 0;
 
     virtual void SendAttributionWatchedRewarded(int count) = 0;
 };

@@ -36,10 +36,11 @@ bool Wallet::ParseCash(const std::string& text, int64_t& out) {
 void Wallet::Init(engine::KeyValueStore& kv) {
     store = &kv;
     InitializeCurrency();
+    subscriptions.Clear();
     GameEvents::Receive<GameEvents::AddToWallet>().Subscribe(
-        [this](const GameEvents::AddToWallet& m) { OnAddToWallet(m); });
+        subscriptions, [this](const GameEvents::AddToWallet& m) { OnAddToWallet(m); });
     GameEvents::Receive<GameEvents::SubstractFromWallet>().Subscribe(
-        [this](const GameEvents::SubstractFromWallet& m) { OnSubstractFromWallet(m); });
+        subscriptions, [this](const GameEvents::SubstractFromWallet& m) { OnSubstractFromWallet(m); });
 }
 
 void Wallet::InitializeCurrency() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Platform.h"
+#include "engine/core/Signal.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/base/GameEvents.h"
 #include "game/base/ObservableValue.h"
@@ -55,4 +56,6 @@ private:
 
     engine::KeyValueStore* store = nullptr;
     bool keepUnreadableText = false;
+    // The wallet messages' handlers; they go with the wallet.
+    engine::Connections subscriptions;
 };

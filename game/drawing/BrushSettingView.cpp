@@ -23,8 +23,8 @@ void BrushSettingView::Init(std::vector<std::function<void()>> btnClicked) {
     for (size_t i = 0; i < btnClicked.size() && i < btns.size(); ++i) {
         engine::ui::Button* button = btns[i].btn;
         if (!button) continue;
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([this, i, action = std::move(btnClicked[i])] {
+        button->onClick.DisconnectAll();
+        button->onClick.Connect(*this, [this, i, action = std::move(btnClicked[i])] {
             engine::Log::Info("CALLED WIDTH BUTTON = " + std::to_string(i));
             DisableAll();
             ShowMark(btns[i].selection, true);

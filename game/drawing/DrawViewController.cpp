@@ -77,47 +77,35 @@ void Place(engine::Component* component, engine::Vec2 anchored) {
 // --- Start-up -------------------------------------------------------------------------------
 
 void DrawViewController::Init() {
-    auto guard = alive;
     GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
-        [this, guard](const GameEvents::TattooSelected& e) {
-            if (*guard) PrepareScreen(e);
-        });
-    GameEvents::Receive<GameEvents::AdsReady>().Subscribe(
-        [this, guard](const GameEvents::AdsReady&) {
-            if (!*guard || !drawView || !drawView->bg) return;
-            // Keeps the banner strip under the screen free.
-            if (auto* rect = drawView->bg->GetComponent<engine::ui::RectTransform>())
-                rect->SetOffsetMin({0, adsBannerOffset});
-        });
+        *this, [this](const GameEvents::TattooSelected& e) { PrepareScreen(e); });
+    GameEvents::Receive<GameEvents::AdsReady>().Subscribe(*this, [this](const GameEvents::AdsReady&) {
+        if (!drawView || !drawView->bg) return;
+        // Keeps the banner strip under the screen free.
+        if (auto* rect = drawView->bg->GetComponent<engine::ui::RectTransform>())
+            rect->SetOffsetMin({0, adsBannerOffset});
+    });
     GameEvents::Receive<GameEvents::HintWatched>().Subscribe(
-        [this, guard](const GameEvents::HintWatched&) {
-            if (*guard) SetOutlineOrder(6);
-        });
+        *this, [this](const GameEvents::HintWatched&) { SetOutlineOrder(6); });
 
     BindPanels();
     BindButtons();
 
     GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
-        [this, guard](const GameEvents::TattooSelected& e) {
-            if (*guard) TattooSelected(e);
-        });
+        *this, [this](const GameEvents::TattooSelected& e) { TattooSelected(e); });
     GameEvents::Receive<GameEvents::ShowEmoji>().Subscribe(
-        [this, guard](const GameEvents::ShowEmoji& e) {
-            if (*guard) ShowEmoji(e);
-        });
+        *this, [this](const GameEvents::ShowEmoji& e) { ShowEmoji(e); });
     GameEvents::Receive<GameEvents::CharacterSelected>().Subscribe(
-        [this, guard](const GameEvents::CharacterSelected& e) {
-            if (*guard) CharacterSelected(e);
-        });
+        *this, [this](const GameEvents::CharacterSelected& e) { CharacterSelected(e); });
 
     // The scene builder sets the view and its buttons; a missing one is the builder's fault.
     if (VR_ASSERT(drawView, "the drawing screen's controller has its view")) {
         if (VR_ASSERT(drawView->done, "the drawing screen has its done button"))
-            drawView->done->onClick.AddListener([this] { OnDoneButton(); });
+            drawView->done->onClick.Connect(*this, [this] { OnDoneButton(); });
         if (VR_ASSERT(drawView->resetBtn, "the drawing screen has its reset button"))
-            drawView->resetBtn->onClick.AddListener([this] { OnResetButton(); });
+            drawView->resetBtn->onClick.Connect(*this, [this] { OnResetButton(); });
         if (VR_ASSERT(drawView->brushOn, "the drawing screen has its vibration toggle")) {
-            drawView->brushOn->onClick.AddListener([this] { OnVibrationButton(); });
+            drawView->brushOn->onClick.Connect(*this, [this] { OnVibrationButton(); });
             // The toggle starts out showing the saved switch.
             SetIcon(drawView->brushOn, Vibrations::CanVibrate() ? brushOn : brushOff);
         }
@@ -174,25 +162,22 @@ void DrawViewController::BindPanels() {
 
 void DrawViewController::BindButtons() {
     if (!VR_ASSERT(drawView, "the drawing screen's controller has its view")) return;
-    auto replace = [](engine::ui::Button* button, std::function<void()> handler) {
+    auto replace = [this](engine::ui::Button* button, std::function<void()> handler) {
         if (!button) return;
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener(std::move(handler));
+        button->onClick.DisconnectAll();
+        button->onClick.Connect(*this, std::move(handler));
     };
     replace(drawView->watchAdForErase, [this] { OnWatchAdForErase(); });
     replace(drawView->brushType, [this] { OnTypeButton(); });
     replace(drawView->brushColor, [this] { OnColorButton(); });
     replace(drawView->brushWidth, [this] { OnWidthButton(); });
     if (drawView->cancelBtn) {
-        drawView->cancelBtn->onPointerDown.RemoveAllListeners();
-        drawView->cancelBtn->onPointerDown.AddListener([this] { Click(drawView->brushWidth); });
+        drawView->cancelBtn->onPointerDown.DisconnectAll();
+        drawView->cancelBtn->onPointerDown.Connect(*this, [this] { Click(drawView->brushWidth); });
     }
 }
 
-void DrawViewController::OnDestroy() {
-    *alive = false;
-    RemoveSubscriptions();
-}
+void DrawViewController::OnDestroy() { RemoveSubscriptions(); }
 
 // --- Tattoo selection -----------------------------------------------------------------------
 
@@ -313,18 +298,16 @@ void DrawViewController::OnWatchAdForErase() {
     if (!sdkInitializer || !sdkInitializer->IsRewardedAdReady()) return;
     RemoveSubscriptions();
     SendRewardedEvent("rv_start");
-    auto guard = alive;
-    SDKInitializer::OnRewardDone.Add(
-        this, [this, guard](const std::string& unit, const engine::AdReward& reward) {
-            if (*guard) OnRewardDone(unit, reward);
+    SDKInitializer::OnRewardDone.Connect(
+        rewardHandlers, [this](const std::string& unit, const engine::AdReward& reward) {
+            OnRewardDone(unit, reward);
         });
-    SDKInitializer::OnRewardFailed.Add(this, [this, guard](const std::string& unit, int code) {
-        if (*guard) OnRewardFailed(unit, code);
-    });
+    SDKInitializer::OnRewardFailed.Connect(
+        rewardHandlers, [this](const std::string& unit, int code) { OnRewardFailed(unit, code); });
     // Muted before the ad shows: an ad that fails at once must find the sound muted, or its
     // failure would bring the sound back before the mute and leave the game silent.
     if (audioManager) audioManager->MuteForAd();
-    sdkInitializer->ShowRewardedAd();
+    sdkInitializer->ShowRewardedAd(rewardHandlers);
 }
 
 void DrawViewController::OnRewardDone(const std::string&, const engine::AdReward&) {
@@ -343,10 +326,7 @@ void DrawViewController::OnRewardFailed(const std::string&, int) {
     if (audioManager) audioManager->UnmuteFromAd();
 }
 
-void DrawViewController::RemoveSubscriptions() {
-    SDKInitializer::OnRewardDone.Remove(this);
-    SDKInitializer::OnRewardFailed.Remove(this);
-}
+void DrawViewController::RemoveSubscriptions() { rewardHandlers.Clear(); }
 
 // --- Periodic check -------------------------------------------------------------------------
 
@@ -549,9 +529,8 @@ void DrawViewController::StartFirstOBStep() {
     SetActive(drawView->ob1ButtonHighlight, true);
     SetActive(drawView->obOverlayBG, true);
     if (drawView->obMediumSize) {
-        drawView->obMediumSize->onClick.RemoveListener(mediumTutorialHandler);
-        mediumTutorialHandler =
-            drawView->obMediumSize->onClick.AddListener([this] { StarSecondOBStep(); });
+        mediumTutorialHandler.Clear();
+        drawView->obMediumSize->onClick.Connect(mediumTutorialHandler, [this] { StarSecondOBStep(); });
     }
     SetCanDraw(false);
     OBDisableButtons();
@@ -568,24 +547,17 @@ void DrawViewController::StarSecondOBStep() {
     SetActive(drawView->obOverlayBG, false);
     SetActive(drawView->drawOB, true);
     if (drawView->cancelBtn) {
-        drawView->cancelBtn->onPointerDown.RemoveListener(cancelTutorialHandler);
-        cancelTutorialHandler =
-            drawView->cancelBtn->onPointerDown.AddListener([this] { EnableButtons(); });
+        cancelTutorialHandler.Clear();
+        drawView->cancelBtn->onPointerDown.Connect(cancelTutorialHandler, [this] { EnableButtons(); });
     }
 }
 
 void DrawViewController::EnableButtons() {
     SetButtonsInteractable(true);
-    if (drawView) {
-        SetActive(drawView->drawOB, false);
-        if (drawView->obMediumSize)
-            drawView->obMediumSize->onClick.RemoveListener(mediumTutorialHandler);
-    }
-    mediumTutorialHandler = 0;
+    if (drawView) SetActive(drawView->drawOB, false);
+    mediumTutorialHandler.Clear();
     SetCanDraw(true);
-    if (drawView && drawView->cancelBtn)
-        drawView->cancelBtn->onPointerDown.RemoveListener(cancelTutorialHandler);
-    cancelTutorialHandler = 0;
+    cancelTutorialHandler.Clear();
 }
 
 void DrawViewController::StartFillFirstOBStep() {
@@ -596,9 +568,8 @@ void DrawViewController::StartFillFirstOBStep() {
     SetInteractable(drawView->obMediumSize, false);
     if (drawView->obFillSize) {
         drawView->obFillSize->interactable = true;
-        drawView->obFillSize->onClick.RemoveListener(fillTutorialHandler);
-        fillTutorialHandler =
-            drawView->obFillSize->onClick.AddListener([this] { StartFillSecondOBStep(); });
+        fillTutorialHandler.Clear();
+        drawView->obFillSize->onClick.Connect(fillTutorialHandler, [this] { StartFillSecondOBStep(); });
     }
 }
 
@@ -609,12 +580,10 @@ void DrawViewController::StartFillSecondOBStep() {
     SetActive(drawView->fillHandOB, true);
     SetActive(drawView->ob2ButtonHighlight, false);
     SetActive(drawView->obOverlayBG, false);
-    if (drawView->obFillSize) drawView->obFillSize->onClick.RemoveListener(fillTutorialHandler);
-    fillTutorialHandler = 0;
+    fillTutorialHandler.Clear();
     if (drawView->cancelBtn) {
-        drawView->cancelBtn->onPointerDown.RemoveListener(cancelTutorialHandler);
-        cancelTutorialHandler =
-            drawView->cancelBtn->onPointerDown.AddListener([this] { EnableButtons(); });
+        cancelTutorialHandler.Clear();
+        drawView->cancelBtn->onPointerDown.Connect(cancelTutorialHandler, [this] { EnableButtons(); });
     }
 }
 

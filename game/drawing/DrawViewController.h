@@ -16,10 +16,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AnalyticsLog.h"
-#include "engine/ui/UiEvent.h"
 #include "game/base/GameEvents.h"
 #include "game/content/TattooData.h"
 #include "game/drawing/MoodEmojis.h"
@@ -180,14 +180,15 @@ private:
 
     bool checkPending = false;
     engine::RoutineId resumeRoutine = 0;
-    engine::ui::ListenerId mediumTutorialHandler = 0;
-    engine::ui::ListenerId fillTutorialHandler = 0;
-    engine::ui::ListenerId cancelTutorialHandler = 0;
+    // The tutorials' listeners on the buttons they point at, one at a time each.
+    engine::Connections mediumTutorialHandler{connections()};
+    engine::Connections fillTutorialHandler{connections()};
+    engine::Connections cancelTutorialHandler{connections()};
+    // The eraser video's handlers on the ad service's outcome lists, while it shows.
+    engine::Connections rewardHandlers{connections()};
     // The reference last prepared for scoring, so each check of one tattoo does not prepare it
     // again.
     const engine::Texture* preparedFor = nullptr;
     uint64_t preparedVersion = 0;
     std::shared_ptr<const game::TattooReference> prepared;
-    // The bus and the ad lists outlive this component; their handlers look here first.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -62,15 +62,10 @@ void Drawable::Awake() {
     // What the scene start asks for; done here so that a canvas that waits hidden still hears
     // the tattoo being selected.
     PrepareLevelCounter();
-    std::weak_ptr<bool> guard = alive;
     GameEvents::Receive<GameEvents::BackToHome>().Subscribe(
-        [this, guard](const GameEvents::BackToHome& m) {
-            if (auto live = guard.lock(); live && *live) OnLevelFinished(m);
-        });
+        *this, [this](const GameEvents::BackToHome& m) { OnLevelFinished(m); });
     GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
-        [this, guard](const GameEvents::TattooSelected& m) {
-            if (auto live = guard.lock(); live && *live) OnTattooSelected(m);
-        });
+        *this, [this](const GameEvents::TattooSelected& m) { OnTattooSelected(m); });
     // The gun moves in world space, whatever its parent does.
     if (brush && brush->parent()) {
         Vec3 at = brush->transform.position();
@@ -82,7 +77,6 @@ void Drawable::Awake() {
 }
 
 void Drawable::OnDestroy() {
-    *alive = false;
     if (Instance == this) Instance = nullptr;
 }
 

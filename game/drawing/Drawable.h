@@ -137,8 +137,6 @@ private:
     // The mask layer's texture as last read into the canvas.
     uint64_t maskVersion = 0;
     bool maskSynced = false;
-    // The bus handlers look here before touching a canvas that may be gone.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Penwork

@@ -10,13 +10,14 @@
 
 namespace {
 
-void Answer(engine::ui::Button* button, engine::AudioSource* sound, std::function<void()> then) {
+void Answer(engine::Component& owner, engine::ui::Button* button, engine::AudioSource* sound,
+            std::function<void()> then) {
     if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([sound] {
+    button->onClick.DisconnectAll();
+    button->onClick.Connect(owner, [sound] {
         if (sound) sound->Play();
     });
-    button->onClick.AddListener([then = std::move(then)] {
+    button->onClick.Connect(owner, [then = std::move(then)] {
         if (then) then();
     });
 }
@@ -32,8 +33,8 @@ void FinishView::Show(std::function<void()> yes, std::function<void()> no,
     if (titleText) titleText->text = title;
     open = true;
     if (viewTransitionEvents) viewTransitionEvents->PlayIntro();
-    Answer(yesBtn, forwardAudio, std::move(yes));
-    Answer(noBtn, backAudio, std::move(no));
+    Answer(*this, yesBtn, forwardAudio, std::move(yes));
+    Answer(*this, noBtn, backAudio, std::move(no));
 }
 
 void FinishView::Hide() {

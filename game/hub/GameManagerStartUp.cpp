@@ -38,7 +38,7 @@ void GameManager::Awake() {
     Step("log console");
 
     if (copyLogsBtn) {
-        copyLogsBtn->onClick.AddListener([this] { CopyLogs(); });
+        copyLogsBtn->onClick.Connect(*this, [this] { CopyLogs(); });
         Step("copy button");
     }
 
@@ -96,11 +96,11 @@ void GameManager::Awake() {
     // order, as the day end and the offers are written.
 
     GameEvents::Receive<GameEvents::CheckInterstitial>().Subscribe(
-        [this](const GameEvents::CheckInterstitial&) { CheckInterstitial(); });
+        *this, [this](const GameEvents::CheckInterstitial&) { CheckInterstitial(); });
     GameEvents::Receive<GameEvents::RewardedVideoWatched>().Subscribe(
-        [this](const GameEvents::RewardedVideoWatched& m) { OnRewardedVideoWatched(m); });
+        *this, [this](const GameEvents::RewardedVideoWatched& m) { OnRewardedVideoWatched(m); });
     GameEvents::Receive<GameEvents::BackFromDrwaing>().Subscribe(
-        [this](const GameEvents::BackFromDrwaing&) { ++levelsFinished; });
+        *this, [this](const GameEvents::BackFromDrwaing&) { ++levelsFinished; });
     Step("hub subscriptions");
 
     currentTime = 0;
@@ -108,10 +108,10 @@ void GameManager::Awake() {
     Step("interstitial timer");
 
     if (sdkInitializer) {
-        rewardHandle = sdkInitializer->AddRewardDone(
+        connections().Add(sdkInitializer->AddRewardDone(
             [this](const std::string& unit, const std::string& label, int amount) {
                 OnRewardGranted(unit, label, amount);
-            });
+            }));
         Step("OnRewardDone");
     }
 }

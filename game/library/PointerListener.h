@@ -5,16 +5,16 @@
 //
 // A press on a listener that does not take input raises onPointerExit instead of
 // onPointerDown, and no onPointerUp follows it.
+#include "engine/core/Signal.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiEvent.h"
 
 namespace VantorLibrary {
 
 class PointerListener : public engine::ui::Button {
 public:
-    engine::ui::UiEvent<> onPointerDown;
-    engine::ui::UiEvent<> onPointerExit;
-    engine::ui::UiEvent<> onPointerUp;
+    engine::Signal<> onPointerDown;
+    engine::Signal<> onPointerExit;
+    engine::Signal<> onPointerUp;
     // A press that began on this listener has not ended yet.
     bool clicked = false;
 

@@ -124,42 +124,31 @@ CompleteToastController::NextPage CompleteToastController::FindNextPage(const Ta
 
 // --- Start-up and messages ---------------------------------------------------------------
 
-CompleteToastController::~CompleteToastController() {
-    *alive = false;
-    RemoveSubscriptions();
-}
-
 void CompleteToastController::Init() {
-    std::weak_ptr<bool> living = alive;
-    auto guard = [living](auto action) {
-        return [living, action](const auto& message) {
-            if (!living.expired()) action(message);
-        };
-    };
     GameEvents::Receive<GameEvents::CharacterSelected>().Subscribe(
-        guard([this](const GameEvents::CharacterSelected& e) {
+        *this, [this](const GameEvents::CharacterSelected& e) {
             selectedCharacterIsVip = e.character && e.character->IsVip();
-        }));
+        });
     GameEvents::Receive<GameEvents::TattooScore>().Subscribe(
-        guard([this](const GameEvents::TattooScore& e) { TattooScore(e); }));
+        *this, [this](const GameEvents::TattooScore& e) { TattooScore(e); });
     GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
-        guard([this](const GameEvents::TattooSelected& e) {
+        *this, [this](const GameEvents::TattooSelected& e) {
             data = e.tattooData;
             tattooIndex = e.index;
-        }));
+        });
     GameEvents::Receive<GameEvents::TattooCompleted>().Subscribe(
-        guard([this](const GameEvents::TattooCompleted&) { OnTattooCompleted(); }));
+        *this, [this](const GameEvents::TattooCompleted&) { OnTattooCompleted(); });
     GameEvents::Receive<GameEvents::AdsReady>().Subscribe(
-        guard([this](const GameEvents::AdsReady&) { OnAdsReady(); }));
+        *this, [this](const GameEvents::AdsReady&) { OnAdsReady(); });
     // Going home and drawing the tattoo again both leave the result behind.
     GameEvents::Receive<GameEvents::BackToHome>().Subscribe(
-        guard([this](const GameEvents::BackToHome&) { CloseView(); }));
+        *this, [this](const GameEvents::BackToHome&) { CloseView(); });
     GameEvents::Receive<GameEvents::RestartLevel>().Subscribe(
-        guard([this](const GameEvents::RestartLevel&) { CloseView(); }));
+        *this, [this](const GameEvents::RestartLevel&) { CloseView(); });
 
     if (CompleteToastView* view = completeToastView) {
-        auto wire = [](engine::ui::Button* button, std::function<void()> action) {
-            if (button) button->onClick.AddListener(std::move(action));
+        auto wire = [this](engine::ui::Button* button, std::function<void()> action) {
+            if (button) button->onClick.Connect(*this, std::move(action));
         };
         wire(view->playBtn, [this] { OnPlay(); });
         wire(view->restartBtn, [this] { OnRestart(); });
@@ -502,21 +491,20 @@ bool CompleteToastController::StartRewarded(const char* placement, bool forStars
     if (!ads || !ads->IsRewardedAdReady()) return false;
     RemoveSubscriptions();
     SendEvent("rv_start", placement);
-    std::weak_ptr<bool> living = alive;
-    SDKInitializer::OnRewardDone.Add(
-        this, [this, living, forStars](const std::string& unit, const engine::AdReward& paid) {
-            if (living.expired()) return;
+    SDKInitializer::OnRewardDone.Connect(
+        rewardHandlers, [this, forStars](const std::string& unit, const engine::AdReward& paid) {
             if (forStars)
                 OnRewardDoneStars(unit, paid);
             else
                 OnRewardDoneCash(unit, paid);
         });
-    SDKInitializer::OnRewardFailed.Add(this, [this, living](const std::string& unit, int code) {
-        if (!living.expired()) OnRewardFailed(unit, code);
-    });
-    ads->ShowRewardedAd();
+    SDKInitializer::OnRewardFailed.Connect(
+        rewardHandlers, [this](const std::string& unit, int code) { OnRewardFailed(unit, code); });
+    // Muted before the ad shows: an ad that fails at once must find the sound muted, or its
+    // failure would bring the sound back before the mute and leave the game silent.
     if (GameManager::Instance && GameManager::Instance->audioManager)
         GameManager::Instance->audioManager->MuteForAd();
+    ads->ShowRewardedAd(rewardHandlers);
     return true;
 }
 
@@ -527,10 +515,7 @@ void CompleteToastController::OnCashBonus() {
     if (Open()) StartRewarded("Cash bonus", false);
 }
 
-void CompleteToastController::RemoveSubscriptions() {
-    SDKInitializer::OnRewardDone.Remove(this);
-    SDKInitializer::OnRewardFailed.Remove(this);
-}
+void CompleteToastController::RemoveSubscriptions() { rewardHandlers.Clear(); }
 
 void CompleteToastController::OnRewardDoneStars(const std::string&, const engine::AdReward&) {
     GameEvents::Publish(GameEvents::RewardedVideoWatched{});

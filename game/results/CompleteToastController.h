@@ -124,9 +124,8 @@ public:
     void OnRewardDoneStars(const std::string& adUnitId, const engine::AdReward& reward);
     void OnRewardDoneCash(const std::string& adUnitId, const engine::AdReward& reward);
     void OnRewardFailed(const std::string& adUnitId, int errorCode);
+    // Takes the offer video's handlers out of the ad service's outcome lists.
     void RemoveSubscriptions();
-
-    ~CompleteToastController() override;
 
 private:
     // Set by the first press of Play for this level.
@@ -151,5 +150,6 @@ private:
     SDKInitializer* Ads() const;
     int CurrentLevel() const;
 
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // The Star or Cash bonus video's handlers on the ad service's outcome lists, while it shows.
+    engine::Connections rewardHandlers{connections()};
 };

@@ -70,19 +70,15 @@ std::shared_ptr<const game::TattooReference> CompletitionChecker::Reference(
 }
 
 void CompletitionChecker::Start() {
-    std::weak_ptr<bool> living = alive;
     publishScore = [](float score) { GameEvents::Publish(GameEvents::TattooScore{score}); };
     GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
-        [this, living](const GameEvents::TattooSelected& e) {
-            if (living.expired()) return;
+        *this, [this](const GameEvents::TattooSelected& e) {
             data = e.tattooData;
             // A new tattoo has no final check yet; the running one keeps its own counter.
             finalPixels = std::make_shared<int>(0);
         });
     GameEvents::Receive<GameEvents::TattooCompleted>().Subscribe(
-        [this, living](const GameEvents::TattooCompleted&) {
-            if (!living.expired()) OnTattooCompleted();
-        });
+        *this, [this](const GameEvents::TattooCompleted&) { OnTattooCompleted(); });
 }
 
 std::shared_ptr<const engine::Texture> CompletitionChecker::DrawingTexture() const {

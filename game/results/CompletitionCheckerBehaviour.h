@@ -38,7 +38,6 @@ class CompletitionChecker : public engine::Component {
 public:
     using ScoreAction = std::function<void(float)>;
 
-    ~CompletitionChecker() override { *alive = false; }
 
     // The drawing canvas: the texture of its current sprite is the player's drawing.
     engine::SpriteRenderer* drawingCanvas = nullptr;
@@ -85,6 +84,4 @@ private:
     uint64_t preparedVersion = 0;
     std::shared_ptr<const engine::Texture> preparedTexture;
     std::shared_ptr<const game::TattooReference> prepared;
-    // The bus outlives this component; its handlers look here first.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

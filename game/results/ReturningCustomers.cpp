@@ -55,8 +55,9 @@ std::optional<std::vector<fs::path>> FilesIn(const fs::path& folder) {
 
 void ReturningCustomers::Init(engine::Engine& owner) {
     engine = &owner;
+    subscriptions.Clear();
     GameEvents::Receive<GameEvents::CharacterSelected>().Subscribe(
-        [this](const GameEvents::CharacterSelected& m) {
+        subscriptions, [this](const GameEvents::CharacterSelected& m) {
             character = m.character;
             if (m.character) currentId = m.character->Id();
         });

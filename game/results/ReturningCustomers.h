@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "engine/gfx/Texture.h"
 
 namespace engine {
@@ -57,4 +58,6 @@ private:
     std::optional<std::filesystem::path> SelectedFolder() const;
 
     engine::Engine* engine = nullptr;
+    // The CharacterSelected handler; it goes with this object.
+    engine::Connections subscriptions;
 };

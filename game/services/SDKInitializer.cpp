@@ -54,12 +54,13 @@ void SDKInitializer::Init() {
         log->consentGate = [this] { return AnalyticsAllowed(); };
     initialized = true;
 
-    GameEvents::Receive<GameEvents::BackToHome>().Subscribe([this](const GameEvents::BackToHome&) {
-        blockShowPromo = false;
-        ShowCrossPromo();
-    });
+    GameEvents::Receive<GameEvents::BackToHome>().Subscribe(
+        *this, [this](const GameEvents::BackToHome&) {
+            blockShowPromo = false;
+            ShowCrossPromo();
+        });
     GameEvents::Receive<GameEvents::CharacterReset>().Subscribe(
-        [this](const GameEvents::CharacterReset&) {
+        *this, [this](const GameEvents::CharacterReset&) {
             blockShowPromo = true;
             HideCrossPromo();
         });
@@ -84,7 +85,7 @@ void SDKInitializer::InitializeAdSdk() {
         AdSdkInitialized();
         return;
     }
-    ads->OnSdkInitialized.Add(this, [this] { AdSdkInitialized(); });
+    ads->OnSdkInitialized.Connect(*this, [this] { AdSdkInitialized(); });
 }
 
 void SDKInitializer::AdSdkInitialized() {
@@ -156,7 +157,7 @@ void SDKInitializer::SocialInitCallback() {
     AdMediation* ads = Ads();
     if (!ads) return;
     if (ads->IsInitialized()) SendExperimentGroup();
-    else ads->OnSdkInitialized.Add(this, [this] { SendExperimentGroup(); });
+    else ads->OnSdkInitialized.Connect(*this, [this] { SendExperimentGroup(); });
 }
 
 void SDKInitializer::SendExperimentGroup() {
@@ -169,22 +170,20 @@ void SDKInitializer::SendExperimentGroup() {
 
 void SDKInitializer::InitializeInterstitialAds() {
     engine::InterstitialEvents& e = Ads()->interstitialEvents;
-    e.OnAdLoaded.Remove(this);
-    e.OnAdLoadFailed.Remove(this);
-    e.OnAdDisplayFailed.Remove(this);
-    e.OnAdHidden.Remove(this);
-    e.OnAdLoaded.Add(this, [](const std::string&) {});
-    e.OnAdLoadFailed.Add(this, [this](const std::string&, int) {
+    engine::Connections& mine = interstitialSdkHandlers;
+    mine.Clear();
+    e.OnAdLoaded.Connect(mine, [](const std::string&) {});
+    e.OnAdLoadFailed.Connect(mine, [this](const std::string&, int) {
         StartRoutine([](SDKInitializer* self) -> engine::Routine {
             co_await engine::WaitForSecondsRealtime{interstitialRetrySeconds};
             self->LoadInterstitial();
         }(this));
     });
-    e.OnAdDisplayFailed.Add(this, [this](const std::string& id, int code) {
+    e.OnAdDisplayFailed.Connect(mine, [this](const std::string& id, int code) {
         LoadInterstitial();
         OnInterstitialFailed.Invoke(id, code);
     });
-    e.OnAdHidden.Add(this, [this](const std::string& id) {
+    e.OnAdHidden.Connect(mine, [this](const std::string& id) {
         LoadInterstitial();
         OnInterstitialDone.Invoke(id);
     });
@@ -193,28 +192,23 @@ void SDKInitializer::InitializeInterstitialAds() {
 
 void SDKInitializer::InitializeRewardedAds() {
     engine::RewardedEvents& e = Ads()->rewardedEvents;
-    e.OnAdLoaded.Remove(this);
-    e.OnAdLoadFailed.Remove(this);
-    e.OnAdDisplayed.Remove(this);
-    e.OnAdDisplayFailed.Remove(this);
-    e.OnAdClicked.Remove(this);
-    e.OnAdHidden.Remove(this);
-    e.OnAdReceivedReward.Remove(this);
-    e.OnAdLoaded.Add(this, [](const std::string&) {});
-    e.OnAdLoadFailed.Add(this, [this](const std::string&, int) {
+    engine::Connections& mine = rewardedSdkHandlers;
+    mine.Clear();
+    e.OnAdLoaded.Connect(mine, [](const std::string&) {});
+    e.OnAdLoadFailed.Connect(mine, [this](const std::string&, int) {
         StartRoutine([](SDKInitializer* self) -> engine::Routine {
             co_await engine::WaitForSecondsRealtime{rewardedRetrySeconds};
             self->LoadRewardedAd();
         }(this));
     });
-    e.OnAdDisplayed.Add(this, [this](const std::string&) { rewardPending = true; });
-    e.OnAdDisplayFailed.Add(this, [this](const std::string& id, int code) {
+    e.OnAdDisplayed.Connect(mine, [this](const std::string&) { rewardPending = true; });
+    e.OnAdDisplayFailed.Connect(mine, [this](const std::string& id, int code) {
         LoadRewardedAd();
         OnRewardFailed.Invoke(id, code);
     });
-    e.OnAdClicked.Add(this, [](const std::string&) {});
-    e.OnAdHidden.Add(this, [this](const std::string& id) { OnRewardedHidden(id); });
-    e.OnAdReceivedReward.Add(this, [this](const std::string& id, const AdReward& reward) {
+    e.OnAdClicked.Connect(mine, [](const std::string&) {});
+    e.OnAdHidden.Connect(mine, [this](const std::string& id) { OnRewardedHidden(id); });
+    e.OnAdReceivedReward.Connect(mine, [this](const std::string& id, const AdReward& reward) {
         rewardPending = false;
         OnRewardDone.Invoke(id, reward);
         if (auto* store = GetEngine().Find<engine::KeyValueStore>())
@@ -231,11 +225,13 @@ void SDKInitializer::OnRewardedHidden(const std::string&) {
 }
 
 // Neither outcome list fires for a rewarded ad closed before its reward, so the screen that
-// froze time and muted for it would never undo that. Undo it here; nothing is granted.
+// froze time and muted for it would never undo that, and its handlers would stay on the lists
+// to pay out on the next video, whoever asked for it. Undo both here; nothing is granted.
 void SDKInitializer::RestorePlayAfterUnpaidAd() {
     GetEngine().time().timeScale = 1;
     AudioManager* audio = audioManager ? audioManager : scene().FindFirst<AudioManager>();
     if (audio) audio->UnmuteFromAd();
+    closedWithoutReward.Invoke();
     Log::Warning("rewarded ad closed before its reward: play and sound restored, nothing granted");
 }
 
@@ -254,7 +250,11 @@ bool SDKInitializer::IsRewardedAdReady() const {
     return ads && ads->IsRewardedAdReady(rewardedAdUnitId);
 }
 
-void SDKInitializer::ShowRewardedAd() {
+void SDKInitializer::ShowRewardedAd(engine::Connections& placementHandlers) {
+    engine::Connections* bag = &placementHandlers;
+    // The connection lives in the bag it clears: an outcome that clears the bag first takes it
+    // along, and a screen that goes takes it too.
+    closedWithoutReward.Connect(placementHandlers, [bag] { bag->Clear(); });
     if (AdMediation* ads = Ads()) ads->ShowRewardedAd(rewardedAdUnitId);
 }
 
@@ -267,27 +267,20 @@ void SDKInitializer::ShowInterstitial() {
     if (AdMediation* ads = Ads()) ads->ShowInterstitial(interstitialAdUnitId);
 }
 
-IInterstitialService::Handle SDKInitializer::AddInterstitialDone(
+engine::Connection SDKInitializer::AddInterstitialDone(
     IInterstitialService::InterstitialDone handler) {
-    return OnInterstitialDone.Add(nullptr, std::move(handler));
+    return OnInterstitialDone.Connect(std::move(handler));
 }
 
-IInterstitialService::Handle SDKInitializer::AddInterstitialFailed(
+engine::Connection SDKInitializer::AddInterstitialFailed(
     IInterstitialService::InterstitialFailed handler) {
-    return OnInterstitialFailed.Add(nullptr, std::move(handler));
+    return OnInterstitialFailed.Connect(std::move(handler));
 }
 
-IInterstitialService::Handle SDKInitializer::AddRewardDone(IInterstitialService::RewardDone handler) {
-    return OnRewardDone.Add(nullptr, [handler](const std::string& id, const AdReward& reward) {
+engine::Connection SDKInitializer::AddRewardDone(IInterstitialService::RewardDone handler) {
+    return OnRewardDone.Connect([handler](const std::string& id, const AdReward& reward) {
         handler(id, reward.label, reward.amount);
     });
-}
-
-void SDKInitializer::RemoveHandler(Handle handle) {
-    OnRewardDone.RemoveHandle(handle);
-    OnRewardFailed.RemoveHandle(handle);
-    OnInterstitialDone.RemoveHandle(handle);
-    OnInterstitialFailed.RemoveHandle(handle);
 }
 
 // --- Banner, medium rectangle, cross-promotion ---------------------------------------------
@@ -416,28 +409,9 @@ void SDKInitializer::ClearRate() {
 
 // --- Teardown ------------------------------------------------------------------------------
 
-void SDKInitializer::RemoveSdkHandlers() {
-    AdMediation* ads = Ads();
-    if (!ads) return;
-    ads->OnSdkInitialized.Remove(this);
-    auto& i = ads->interstitialEvents;
-    i.OnAdLoaded.Remove(this);
-    i.OnAdLoadFailed.Remove(this);
-    i.OnAdDisplayFailed.Remove(this);
-    i.OnAdHidden.Remove(this);
-    auto& r = ads->rewardedEvents;
-    r.OnAdLoaded.Remove(this);
-    r.OnAdLoadFailed.Remove(this);
-    r.OnAdDisplayed.Remove(this);
-    r.OnAdDisplayFailed.Remove(this);
-    r.OnAdClicked.Remove(this);
-    r.OnAdHidden.Remove(this);
-    r.OnAdReceivedReward.Remove(this);
-}
-
-// The SDK outlives the scene; handlers that point at this component must not.
+// The SDK outlives the scene; this component's handlers on it are gone with its connections,
+// and the consent gate it lent the analytics log must not point at it either.
 void SDKInitializer::OnDestroy() {
-    RemoveSdkHandlers();
     if (!initialized) return;
     if (auto* log = GetEngine().Find<engine::AnalyticsLog>()) {
         engine::Engine* eng = &GetEngine();

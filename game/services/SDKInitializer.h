@@ -14,8 +14,11 @@
 //   OnRewardFailed(adUnitId, errorCode)     a rewarded ad failed to display
 //   OnInterstitialDone(adUnitId)            an interstitial was closed
 //   OnInterstitialFailed(adUnitId, code)    an interstitial failed to display
-// A rewarded ad closed before its reward raises none of them; this component then puts the
-// time scale back to 1 and the sound back on, so the game does not stay frozen and silent.
+// Screens connect their handlers into a bag of their own (one per screen) and hand that bag to
+// ShowRewardedAd. A rewarded ad closed before its reward raises none of the lists; this
+// component then puts the time scale back to 1 and the sound back on, so the game does not
+// stay frozen and silent, and clears the showing screen's bag, so its handlers cannot pay out
+// when a later video of another placement grants its reward.
 //
 // The ad unit ids and milestone tokens are static text fields filled from the build settings
 // (the engine's BuildSettings service); an empty one switches off what needs it.
@@ -23,21 +26,21 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Vector.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/BuildSettings.h"
 #include "engine/sdk/RatingPrompt.h"
-#include "engine/sdk/SdkEvent.h"
 #include "game/base/IInterstitialService.h"
 
 class AudioManager;
 
 class SDKInitializer : public engine::Component, public IInterstitialService {
 public:
-    using RewardedDone = engine::SdkEvent<const std::string&, const engine::AdReward&>;
-    using AdFailed = engine::SdkEvent<const std::string&, int>;
-    using InterstitialDone = engine::SdkEvent<const std::string&>;
+    using RewardedDone = engine::Signal<const std::string&, const engine::AdReward&>;
+    using AdFailed = engine::Signal<const std::string&, int>;
+    using InterstitialDone = engine::Signal<const std::string&>;
 
     static inline RewardedDone OnRewardDone;
     static inline AdFailed OnRewardFailed;
@@ -98,15 +101,17 @@ public:
 
     // What screens ask of the ad SDK, for the two full-screen units.
     bool IsRewardedAdReady() const;
-    void ShowRewardedAd();
+    // placementHandlers: the bag that holds the asking screen's OnRewardDone and OnRewardFailed
+    // handlers; cleared here if the ad closes before its reward.
+    void ShowRewardedAd(engine::Connections& placementHandlers);
     bool IsInterstitialReady() override;
     void ShowInterstitial() override;
 
     // The hub's view of the outcome lists.
-    Handle AddInterstitialDone(IInterstitialService::InterstitialDone handler) override;
-    Handle AddInterstitialFailed(IInterstitialService::InterstitialFailed handler) override;
-    Handle AddRewardDone(IInterstitialService::RewardDone handler) override;
-    void RemoveHandler(Handle handle) override;
+    engine::Connection AddInterstitialDone(IInterstitialService::InterstitialDone handler) override;
+    engine::Connection AddInterstitialFailed(
+        IInterstitialService::InterstitialFailed handler) override;
+    engine::Connection AddRewardDone(IInterstitialService::RewardDone handler) override;
 
     // Parsing of the remote variables: the whole text must be a number.
     static bool ParseInt(const std::string& text, int& value);
@@ -133,9 +138,14 @@ private:
     void PlaceCamera(engine::Vec3 position);
     void TrackMilestone(const std::string& token);
     bool AnalyticsAllowed() const;
-    void RemoveSdkHandlers();
     engine::AdMediation* Ads() const;
 
+    // This component's handlers on the ad SDK's unit events, replaced at every initialisation.
+    engine::Connections interstitialSdkHandlers{connections()};
+    engine::Connections rewardedSdkHandlers{connections()};
+    // Raised when a rewarded ad closes before its reward; the showing screen's bag listens and
+    // clears itself (and with it this connection).
+    engine::Signal<> closedWithoutReward;
     bool rewardPending = false;
     bool initialized = false;
 };

@@ -31,8 +31,6 @@
 
 void CharacterManager::Start() { StartRoutine(SceneStart()); }
 
-void CharacterManager::OnDestroy() { *alive = false; }
-
 engine::Routine CharacterManager::SceneStart() {
     Subscribe();
     co_await engine::NextFrame{};
@@ -45,31 +43,18 @@ engine::Routine CharacterManager::SceneStart() {
 }
 
 void CharacterManager::Subscribe() {
-    auto live = alive;
     GameEvents::Receive<GameEvents::TattooRequestSelected>().Subscribe(
-        [this, live](const GameEvents::TattooRequestSelected& m) {
-            if (*live) SelectedRequest(m.tattoo);
-        });
+        *this, [this](const GameEvents::TattooRequestSelected& m) { SelectedRequest(m.tattoo); });
     GameEvents::Receive<GameEvents::CharacterReset>().Subscribe(
-        [this, live](const GameEvents::CharacterReset&) {
-            if (*live) Restart();
-        });
+        *this, [this](const GameEvents::CharacterReset&) { Restart(); });
     GameEvents::Receive<GameEvents::CharacterLeave>().Subscribe(
-        [this, live](const GameEvents::CharacterLeave& m) {
-            if (*live) StartRoutine(Leave(m.stars));
-        });
+        *this, [this](const GameEvents::CharacterLeave& m) { StartRoutine(Leave(m.stars)); });
     GameEvents::Receive<GameEvents::BackToHome>().Subscribe(
-        [this, live](const GameEvents::BackToHome&) {
-            if (*live) goingHome = true;
-        });
+        *this, [this](const GameEvents::BackToHome&) { goingHome = true; });
     GameEvents::Receive<GameEvents::HideTattooRef>().Subscribe(
-        [this, live](const GameEvents::HideTattooRef&) {
-            if (*live) HideBubble();
-        });
+        *this, [this](const GameEvents::HideTattooRef&) { HideBubble(); });
     GameEvents::Receive<GameEvents::VIPStart>().Subscribe(
-        [this, live](const GameEvents::VIPStart&) {
-            if (*live) StartLevel();
-        });
+        *this, [this](const GameEvents::VIPStart&) { StartLevel(); });
 }
 
 // --- The next tattoo -------------------------------------------------------------------------

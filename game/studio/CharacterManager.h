@@ -81,7 +81,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine SceneStart();
@@ -97,7 +96,4 @@ private:
     std::shared_ptr<engine::Sprite> Pick(const std::vector<std::shared_ptr<engine::Sprite>>& set);
     engine::KeyValueStore* Store() const;
 
-    // The bus keeps its handlers as long as it lives; they look here before touching a flow
-    // that may be gone.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

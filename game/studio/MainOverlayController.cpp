@@ -40,16 +40,7 @@ void SetShown(C* component, bool shown) {
     if (component) component->gameObject().SetActive(shown);
 }
 
-void OnClick(engine::ui::Button* button, std::function<void()> action) {
-    if (button) button->onClick.AddListener(std::move(action));
-}
-
 }  // namespace
-
-MainOverlayController::~MainOverlayController() {
-    *alive = false;
-    RemoveSubscriptions();
-}
 
 engine::KeyValueStore* MainOverlayController::Store() const {
     return GetEngine().Find<engine::KeyValueStore>();
@@ -79,7 +70,7 @@ void MainOverlayController::Start() {
         if (mediation->IsInitialized())
             ShowCrossPromo();
         else
-            mediation->OnSdkInitialized.Add(this, [this] { ShowCrossPromo(); });
+            mediation->OnSdkInitialized.Connect(*this, [this] { ShowCrossPromo(); });
     }
     RefreshStars();
     Subscribe();
@@ -93,50 +84,37 @@ void MainOverlayController::Start() {
     RefreshBookButton();
 }
 
-void MainOverlayController::OnDestroy() {
-    *alive = false;
-    RemoveSubscriptions();
-    if (auto* mediation = GetEngine().Find<engine::AdMediation>())
-        mediation->OnSdkInitialized.Remove(this);
-}
-
 void MainOverlayController::Subscribe() {
-    std::weak_ptr<bool> living = alive;
-    auto guard = [living](auto action) {
-        return [living, action](const auto& message) {
-            if (!living.expired() && *living.lock()) action(message);
-        };
-    };
     using E = GameEvents;
     E::Receive<E::TattooSelected>().Subscribe(
-        guard([this](const E::TattooSelected& e) { TattooSelected(e); }));
+        *this, [this](const E::TattooSelected& e) { TattooSelected(e); });
     E::Receive<E::RestartLevel>().Subscribe(
-        guard([this](const E::RestartLevel&) { OnRestartLevel(); }));
+        *this, [this](const E::RestartLevel&) { OnRestartLevel(); });
     E::Receive<E::CharacterReset>().Subscribe(
-        guard([this](const E::CharacterReset&) { OnCharacterReset(); }));
-    E::Receive<E::BackToHome>().Subscribe(guard([this](const E::BackToHome&) { OnBackToHome(); }));
+        *this, [this](const E::CharacterReset&) { OnCharacterReset(); });
+    E::Receive<E::BackToHome>().Subscribe(*this, [this](const E::BackToHome&) { OnBackToHome(); });
     E::Receive<E::BackFromDrwaing>().Subscribe(
-        guard([this](const E::BackFromDrwaing& e) { OnBackFromDrwaing(e); }));
-    E::Receive<E::TattooCompleted>().Subscribe(guard([this](const E::TattooCompleted&) {
+        *this, [this](const E::BackFromDrwaing& e) { OnBackFromDrwaing(e); });
+    E::Receive<E::TattooCompleted>().Subscribe(*this, [this](const E::TattooCompleted&) {
         if (mainOverlayView) SetShown(mainOverlayView->hintBtn, false);
-        // A hint video closed before its reward leaves its handlers in the outcome lists;
-        // with the drawing over they must not answer the results screen's videos.
-        RemoveSubscriptions();
-    }));
+    });
     E::Receive<E::SpecialOfferActive>().Subscribe(
-        guard([this](const E::SpecialOfferActive&) { OnSpecialOfferActive(); }));
+        *this, [this](const E::SpecialOfferActive&) { OnSpecialOfferActive(); });
     E::Receive<E::SpecialOfferClaimed>().Subscribe(
-        guard([this](const E::SpecialOfferClaimed&) { OnSpecialOfferClaimed(); }));
+        *this, [this](const E::SpecialOfferClaimed&) { OnSpecialOfferClaimed(); });
 }
 
 void MainOverlayController::WireButtons() {
     MainOverlayView& view = *mainOverlayView;
-    OnClick(view.startTatoo, [this] { OnStartTatoo(); });
-    OnClick(view.tattooBook, [this] { OnTattooBook(); });
-    OnClick(view.gunSkins, [this] { OnGunSkins(); });
-    OnClick(view.hintBtn, [this] { OnHint(); });
-    OnClick(view.debugBtn, [this] { OnDebug(); });
-    OnClick(view.specialOffer, [this] { OnSpecialOffer(); });
+    auto wire = [this](engine::ui::Button* button, std::function<void()> action) {
+        if (button) button->onClick.Connect(*this, std::move(action));
+    };
+    wire(view.startTatoo, [this] { OnStartTatoo(); });
+    wire(view.tattooBook, [this] { OnTattooBook(); });
+    wire(view.gunSkins, [this] { OnGunSkins(); });
+    wire(view.hintBtn, [this] { OnHint(); });
+    wire(view.debugBtn, [this] { OnDebug(); });
+    wire(view.specialOffer, [this] { OnSpecialOffer(); });
 }
 
 void MainOverlayController::RefreshStars() {
@@ -217,15 +195,16 @@ void MainOverlayController::OnHint() {
     if (!ads || !ads->IsRewardedAdReady()) return;
     RemoveSubscriptions();
     SendEvent("rv_start");
-    SDKInitializer::OnRewardDone.Add(this,
-                                     [this](const std::string& unit, const engine::AdReward& paid) {
-                                         OnRewardDone(unit, paid);
-                                     });
-    SDKInitializer::OnRewardFailed.Add(
-        this, [this](const std::string& unit, int code) { OnRewardFailed(unit, code); });
-    ads->ShowRewardedAd();
+    SDKInitializer::OnRewardDone.Connect(
+        rewardHandlers,
+        [this](const std::string& unit, const engine::AdReward& paid) { OnRewardDone(unit, paid); });
+    SDKInitializer::OnRewardFailed.Connect(
+        rewardHandlers, [this](const std::string& unit, int code) { OnRewardFailed(unit, code); });
+    // Muted before the ad shows: an ad that fails at once must find the sound muted, or its
+    // failure would bring the sound back before the mute and leave the game silent.
     if (GameManager::Instance && GameManager::Instance->audioManager)
         GameManager::Instance->audioManager->MuteForAd();
+    ads->ShowRewardedAd(rewardHandlers);
     if (mainOverlayView) SetShown(mainOverlayView->hintBtn, false);
 }
 
@@ -244,10 +223,7 @@ void MainOverlayController::OnRewardFailed(const std::string&, int) {
         GameManager::Instance->audioManager->UnmuteFromAd();
 }
 
-void MainOverlayController::RemoveSubscriptions() {
-    SDKInitializer::OnRewardDone.Remove(this);
-    SDKInitializer::OnRewardFailed.Remove(this);
-}
+void MainOverlayController::RemoveSubscriptions() { rewardHandlers.Clear(); }
 
 // --- Messages ----------------------------------------------------------------------------
 

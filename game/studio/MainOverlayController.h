@@ -89,12 +89,9 @@ public:
     // Whether the camera is at (or on its way to) the zoomed view.
     bool zoomedIn() const { return zoomed; }
 
-    ~MainOverlayController() override;
-
 protected:
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Subscribe();
@@ -129,7 +126,6 @@ private:
     engine::Vec3 homePosition;
     float homeSize = 0;
     engine::RoutineId zoomRoutine = 0;
-    // Bus subscriptions outlast the component (they live as long as the scene's bus); they
-    // check this before touching it.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // The hint video's handlers on the ad service's outcome lists, while it shows.
+    engine::Connections rewardHandlers{connections()};
 };

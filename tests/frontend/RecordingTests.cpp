@@ -27,7 +27,7 @@ struct ClickScene {
         b.AddComponent<ui::Image>();
         auto& button = b.AddComponent<ui::Button>();
         Engine& engine = s.engine();
-        button.onClick.AddListener([&engine] { engine.Trace("click"); });
+        button.onClick.Connect(button, [&engine] { engine.Trace("click"); });
     }};
     ClickScene() {
         scene.engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e.dump()); });

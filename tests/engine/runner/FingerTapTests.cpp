@@ -26,7 +26,7 @@ Button& AddButton(Scene& s, const std::string& name, GameObject* parent, uitest:
     GameObject& o = AddRect(s, name, parent, box);
     o.AddComponent<Image>();
     auto& b = o.AddComponent<Button>();
-    b.onClick.AddListener([&clicks, name] { clicks.push_back(name); });
+    b.onClick.Connect(b, [&clicks, name] { clicks.push_back(name); });
     return b;
 }
 
@@ -89,8 +89,9 @@ TEST(FingerTap, ReachesAButtonThroughThePointerAndFailsNamingWhatBlocksIt) {
         return [name, button](OkScene& t, Scene& s, GameObject& canvas) {
             auto& o = AddRect(s, name, &canvas, At(150, 150, 100, 100));
             o.AddComponent<Image>();
-            if (button)
-                o.AddComponent<Button>().onClick.AddListener([&t] { t.clicks.push_back("cover"); });
+            if (!button) return;
+            auto& b = o.AddComponent<Button>();
+            b.onClick.Connect(b, [&t] { t.clicks.push_back("cover"); });
         };
     };
     const Case cases[] = {

@@ -204,8 +204,8 @@ TEST(ScriptRunner, ClicksButtonsByPathAsAFingerAndReadsLabels) {
             o.AddComponent<ui::Image>();
             return o.AddComponent<ui::Button>();
         };
-        button("Ok", -300).onClick.AddListener(
-            [&text] { text.text = "<color=#FF0000>3</color> stars"; });
+        auto& ok = button("Ok", -300);
+        ok.onClick.Connect(ok, [&text] { text.text = "<color=#FF0000>3</color> stars"; });
         button("Off", 0).interactable = false;
         button("Under", 300);
         auto& cover = s.CreateObject("Cover", &canvas);

@@ -19,6 +19,7 @@ const std::string rewarded = "fedcba9876543210";
 struct Ads {
     AdMediation ads;
     std::vector<std::string> heard;
+    Connections handlers;
 
     Ads() {
         Log::SetEcho(false);
@@ -26,17 +27,17 @@ struct Ads {
         ads.InitializeSdk();
         ads.Advance(ads.initializeSeconds);
         auto& i = ads.interstitialEvents;
-        i.OnAdLoaded.Add(this, [this](const std::string&) { heard.push_back("i-loaded"); });
-        i.OnAdLoadFailed.Add(this, [this](const std::string&, int) { heard.push_back("i-loadfail"); });
-        i.OnAdDisplayFailed.Add(this, [this](const std::string&, int) { heard.push_back("i-dispfail"); });
-        i.OnAdHidden.Add(this, [this](const std::string&) { heard.push_back("i-hidden"); });
+        i.OnAdLoaded.Connect(handlers, [this](const std::string&) { heard.push_back("i-loaded"); });
+        i.OnAdLoadFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("i-loadfail"); });
+        i.OnAdDisplayFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("i-dispfail"); });
+        i.OnAdHidden.Connect(handlers, [this](const std::string&) { heard.push_back("i-hidden"); });
         auto& r = ads.rewardedEvents;
-        r.OnAdLoaded.Add(this, [this](const std::string&) { heard.push_back("r-loaded"); });
-        r.OnAdLoadFailed.Add(this, [this](const std::string&, int) { heard.push_back("r-loadfail"); });
-        r.OnAdDisplayed.Add(this, [this](const std::string&) { heard.push_back("r-displayed"); });
-        r.OnAdDisplayFailed.Add(this, [this](const std::string&, int) { heard.push_back("r-dispfail"); });
-        r.OnAdHidden.Add(this, [this](const std::string&) { heard.push_back("r-hidden"); });
-        r.OnAdReceivedReward.Add(this, [this](const std::string&, const AdReward&) {
+        r.OnAdLoaded.Connect(handlers, [this](const std::string&) { heard.push_back("r-loaded"); });
+        r.OnAdLoadFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("r-loadfail"); });
+        r.OnAdDisplayed.Connect(handlers, [this](const std::string&) { heard.push_back("r-displayed"); });
+        r.OnAdDisplayFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("r-dispfail"); });
+        r.OnAdHidden.Connect(handlers, [this](const std::string&) { heard.push_back("r-hidden"); });
+        r.OnAdReceivedReward.Connect(handlers, [this](const std::string&, const AdReward&) {
             heard.push_back("r-reward");
         });
     }
@@ -54,7 +55,7 @@ TEST(AdMediation, InitialisesOnlyAfterItsRealTimeDelayAndOnlyOnce) {
     Log::SetEcho(false);
     AdMediation ads;
     int initialised = 0;
-    ads.OnSdkInitialized.Add(&ads, [&] { ++initialised; });
+    Connection heard = ads.OnSdkInitialized.Connect([&] { ++initialised; });
     ads.SetSdkKey("key");
     ads.InitializeSdk();
     ads.Advance(ads.initializeSeconds * 0.9);
@@ -212,7 +213,7 @@ TEST(AdMediation, DisplayFailsWhenNotReadyOrWhenAScriptAskedAndTheAdIsSpent) {
 TEST(AdMediation, AHandlerThatReloadsOnHiddenGetsTheNextAdLoading) {
     Ads a;
     a.LoadBoth();
-    a.ads.interstitialEvents.OnAdHidden.Add(&a, [&](const std::string& id) {
+    a.ads.interstitialEvents.OnAdHidden.Connect(a.handlers, [&](const std::string& id) {
         a.ads.LoadInterstitial(id);
     });
     a.ads.ShowInterstitial(inter);

@@ -26,6 +26,7 @@ struct AdScript {
     ScriptRunner runner{engine};
     AdMediation& ads = AdMediation::Install(engine);
     std::vector<std::string> heard;
+    Connections handlers;
     std::ostringstream errors;
     std::string parseError;
 
@@ -34,12 +35,12 @@ struct AdScript {
         AddAdScriptCommands(runner);
         ads.SetSdkKey("key");
         auto& r = ads.rewardedEvents;
-        r.OnAdReceivedReward.Add(this, [this](const std::string&, const AdReward&) {
+        r.OnAdReceivedReward.Connect(handlers, [this](const std::string&, const AdReward&) {
             heard.push_back("reward");
         });
-        r.OnAdHidden.Add(this, [this](const std::string&) { heard.push_back("r-hidden"); });
-        r.OnAdDisplayFailed.Add(this, [this](const std::string&, int) { heard.push_back("r-fail"); });
-        ads.interstitialEvents.OnAdHidden.Add(this, [this](const std::string&) {
+        r.OnAdHidden.Connect(handlers, [this](const std::string&) { heard.push_back("r-hidden"); });
+        r.OnAdDisplayFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("r-fail"); });
+        ads.interstitialEvents.OnAdHidden.Connect(handlers, [this](const std::string&) {
             heard.push_back("i-hidden");
         });
     }

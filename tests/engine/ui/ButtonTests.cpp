@@ -22,7 +22,7 @@ Button& AddButton(Scene& s, const std::string& name, GameObject* parent, uitest:
     GameObject& o = AddRect(s, name, parent, box);
     o.AddComponent<Image>();
     auto& b = o.AddComponent<Button>();
-    b.onClick.AddListener([&clicks, name] { clicks.push_back(name); });
+    b.onClick.Connect(b, [&clicks, name] { clicks.push_back(name); });
     return b;
 }
 
@@ -115,12 +115,12 @@ TEST(ButtonClick, PressedButtonTintsItsPictureUntilReleased) {
 TEST(ButtonListeners, ListenerRemovedDuringItsOwnCallRunsOnceAndOthersStillRun) {
     TwoButtons t;
     int selfRemoving = 0, after = 0;
-    ListenerId id = 0;
-    id = t.a->onClick.AddListener([&] {
+    Connection self;
+    self = t.a->onClick.Connect([&] {
         ++selfRemoving;
-        t.a->onClick.RemoveListener(id);
+        self.Disconnect();
     });
-    t.a->onClick.AddListener([&] { ++after; });
+    Connection other = t.a->onClick.Connect([&] { ++after; });
     t.ui.Tap(200, 200);
     t.ui.Tap(200, 200);
     EXPECT_EQ(selfRemoving, 1);
@@ -130,18 +130,21 @@ TEST(ButtonListeners, ListenerRemovedDuringItsOwnCallRunsOnceAndOthersStillRun) 
 
 TEST(ButtonListeners, ReplacingAllListenersDuringAClickTakesEffectFromTheNextClick) {
     TwoButtons t;
-    t.a->onClick.RemoveAllListeners();
+    t.a->onClick.DisconnectAll();
     Strings log;
-    t.a->onClick.AddListener([&] {
+    Connections owner;
+    t.a->onClick.Connect(owner, [&] {
         log.push_back("old");
-        t.a->onClick.RemoveAllListeners();
-        t.a->onClick.AddListener([&] { log.push_back("new"); });
+        t.a->onClick.DisconnectAll();
+        t.a->onClick.Connect(owner, [&] { log.push_back("new"); });
     });
-    t.a->onClick.AddListener([&] { log.push_back("old2"); });
+    t.a->onClick.Connect(owner, [&] { log.push_back("old2"); });
     t.ui.Tap(200, 200);
     t.ui.Tap(200, 200);
     EXPECT_EQ(log, (Strings{"old", "old2", "new"}));
-    EXPECT_FALSE(t.a->onClick.RemoveListener(12345));
+    Connection none;
+    none.Disconnect();
+    EXPECT_FALSE(none.connected());
 }
 
 TEST(ButtonClick, DestroyingThePressedButtonBeforeReleaseIsHarmless) {

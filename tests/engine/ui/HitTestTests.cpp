@@ -69,7 +69,8 @@ TEST(HitTest, GroupThatDoesNotBlockRaycastsLetsThePointerReachWhatIsBelow) {
     CanvasGroup* overlayGroup = nullptr;
     UiScene ui([&](Scene& s, GameObject& canvas) {
         auto& button = AddImage(s, "Play", &canvas, At(100, 100, 200, 200));
-        button.AddComponent<Button>().onClick.AddListener([&] { clicks.push_back("play"); });
+        auto& play = button.AddComponent<Button>();
+        play.onClick.Connect(play, [&] { clicks.push_back("play"); });
         auto& overlay = AddImage(s, "Fade", &canvas, At(0, 0, 1125, 2436));
         overlayGroup = &overlay.AddComponent<CanvasGroup>();
     });
@@ -84,7 +85,8 @@ TEST(HitTest, PressOnAChildLabelReachesTheButtonAbove) {
     Strings clicks;
     UiScene ui([&](Scene& s, GameObject& canvas) {
         auto& button = AddImage(s, "Start", &canvas, At(100, 100, 400, 200));
-        button.AddComponent<Button>().onClick.AddListener([&] { clicks.push_back("start"); });
+        auto& start = button.AddComponent<Button>();
+        start.onClick.Connect(start, [&] { clicks.push_back("start"); });
         auto& text = AddRect(s, "Text", &button, {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
         text.AddComponent<Label>().text = "START";
     });

@@ -42,11 +42,11 @@ struct Carousel {
                   auto& e = AddRect(s, "Entry0", &c, At(100, 100, 400, 200));
                   e.AddComponent<Image>();
                   entry = &e.AddComponent<Button>();
-                  entry->onClick.AddListener([this] { ++clicks; });
+                  entry->onClick.Connect(*entry, [this] { ++clicks; });
                   scroll->content = content;
                   scroll->movementType = movement;
                   scroll->inertia = inertia;
-                  scroll->onValueChanged.AddListener([this](Vec2 p) { changes.push_back(p); });
+                  scroll->onValueChanged.Connect(*scroll, [this](Vec2 p) { changes.push_back(p); });
               },
               {562.5f, 1218}) {}
 };

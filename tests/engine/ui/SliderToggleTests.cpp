@@ -30,7 +30,7 @@ struct SliderScene {
         f.AddComponent<Image>();
         fill = f.GetComponent<RectTransform>();
         slider->fillRect = fill;
-        slider->onValueChanged.AddListener([this](float v) { changes.push_back(v); });
+        slider->onValueChanged.Connect(*slider, [this](float v) { changes.push_back(v); });
     }};
 };
 
@@ -111,7 +111,7 @@ TEST(ToggleClick, FlipsAndShowsItsCheckMark) {
         check = &mark.AddComponent<Image>();
         check->raycastTarget = false;
         toggle->graphic = check;
-        toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+        toggle->onValueChanged.Connect(*toggle, [&](bool on) { changes.push_back(on); });
     });
     EXPECT_FALSE(check->enabled());
     ui.Tap(50, 50);

@@ -12,6 +12,7 @@ namespace {
 using Events = GameEvents;
 
 struct GameEventsTest : ::testing::Test {
+    engine::Connections owner;
     void SetUp() override { GameEvents::Init(); }
     void TearDown() override { GameEvents::Dispose(); }
 };
@@ -30,8 +31,7 @@ struct LogCapture {
 TEST_F(GameEventsTest, SubscribersHearAMessageInTheOrderTheySubscribed) {
     std::vector<std::string> heard;
     for (const char* who : {"first", "second", "third"})
-        GameEvents::Receive<Events::TattooCompleted>().Subscribe(
-            [&heard, who](const Events::TattooCompleted&) { heard.push_back(who); });
+        GameEvents::Receive<Events::TattooCompleted>().Subscribe(owner, [&heard, who](const Events::TattooCompleted&) { heard.push_back(who); });
 
     GameEvents::Publish(Events::TattooCompleted{});
 
@@ -41,17 +41,14 @@ TEST_F(GameEventsTest, SubscribersHearAMessageInTheOrderTheySubscribed) {
 TEST_F(GameEventsTest, AHandlersOwnPublishIsDeliveredBeforeTheOuterDeliveryGoesOn) {
     // The home overlay relays CharacterLeave from inside BackFromDrwaing.
     std::vector<std::string> heard;
-    GameEvents::Receive<Events::BackFromDrwaing>().Subscribe(
-        [&](const Events::BackFromDrwaing& m) {
+    GameEvents::Receive<Events::BackFromDrwaing>().Subscribe(owner, [&](const Events::BackFromDrwaing& m) {
             heard.push_back("overlay");
             GameEvents::Publish(Events::CharacterLeave{m.stars});
         });
-    GameEvents::Receive<Events::CharacterLeave>().Subscribe(
-        [&](const Events::CharacterLeave& m) {
+    GameEvents::Receive<Events::CharacterLeave>().Subscribe(owner, [&](const Events::CharacterLeave& m) {
             heard.push_back("customer leaves " + std::to_string(m.stars).substr(0, 4));
         });
-    GameEvents::Receive<Events::BackFromDrwaing>().Subscribe(
-        [&](const Events::BackFromDrwaing&) { heard.push_back("later receiver"); });
+    GameEvents::Receive<Events::BackFromDrwaing>().Subscribe(owner, [&](const Events::BackFromDrwaing&) { heard.push_back("later receiver"); });
 
     GameEvents::Publish(Events::BackFromDrwaing{0.75f});
 
@@ -62,10 +59,9 @@ TEST_F(GameEventsTest, AHandlersOwnPublishIsDeliveredBeforeTheOuterDeliveryGoesO
 TEST_F(GameEventsTest, AHandlerSubscribedDuringADeliveryHearsFromTheNextPublishOn) {
     int lateCalls = 0;
     int outerCalls = 0;
-    GameEvents::Receive<Events::BackToHome>().Subscribe([&](const Events::BackToHome&) {
+    GameEvents::Receive<Events::BackToHome>().Subscribe(owner, [&](const Events::BackToHome&) {
         ++outerCalls;
-        GameEvents::Receive<Events::BackToHome>().Subscribe(
-            [&](const Events::BackToHome&) { ++lateCalls; });
+        GameEvents::Receive<Events::BackToHome>().Subscribe(owner, [&](const Events::BackToHome&) { ++lateCalls; });
     });
 
     GameEvents::Publish(Events::BackToHome{});
@@ -79,12 +75,9 @@ TEST_F(GameEventsTest, AHandlerSubscribedDuringADeliveryHearsFromTheNextPublishO
 TEST_F(GameEventsTest, AFailingHandlerIsLoggedAndTheOtherReceiversStillRun) {
     LogCapture log;
     std::vector<std::string> heard;
-    GameEvents::Receive<Events::TattooScore>().Subscribe(
-        [&](const Events::TattooScore&) { heard.push_back("before"); });
-    GameEvents::Receive<Events::TattooScore>().Subscribe(
-        [](const Events::TattooScore&) { throw std::runtime_error("no texture"); });
-    GameEvents::Receive<Events::TattooScore>().Subscribe(
-        [&](const Events::TattooScore&) { heard.push_back("after"); });
+    GameEvents::Receive<Events::TattooScore>().Subscribe(owner, [&](const Events::TattooScore&) { heard.push_back("before"); });
+    GameEvents::Receive<Events::TattooScore>().Subscribe(owner, [](const Events::TattooScore&) { throw std::runtime_error("no texture"); });
+    GameEvents::Receive<Events::TattooScore>().Subscribe(owner, [&](const Events::TattooScore&) { heard.push_back("after"); });
 
     GameEvents::Publish(Events::TattooScore{80});
 
@@ -98,18 +91,17 @@ TEST_F(GameEventsTest, AFailingHandlerIsLoggedAndTheOtherReceiversStillRun) {
 TEST(GameEventsLifecycle, NothingIsDeliveredOrKeptBeforeInitAndEachInitStartsAFreshBus) {
     GameEvents::Dispose();
     LogCapture log;
+    engine::Connections owner;
     int calls = 0;
     EXPECT_FALSE(GameEvents::IsInitialized());
     GameEvents::Publish(Events::CharacterReset{});  // ignored, no crash
-    GameEvents::Receive<Events::CharacterReset>().Subscribe(
-        [&](const Events::CharacterReset&) { ++calls; });
+    GameEvents::Receive<Events::CharacterReset>().Subscribe(owner, [&](const Events::CharacterReset&) { ++calls; });
     EXPECT_FALSE(GameEvents::Receive<Events::CharacterReset>());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].first, engine::LogKind::Error);
 
     GameEvents::Init();
-    GameEvents::Receive<Events::CharacterReset>().Subscribe(
-        [&](const Events::CharacterReset&) { ++calls; });
+    GameEvents::Receive<Events::CharacterReset>().Subscribe(owner, [&](const Events::CharacterReset&) { ++calls; });
     GameEvents::Publish(Events::CharacterReset{});
     EXPECT_EQ(calls, 1);  // the handler offered before Init was never kept
 
@@ -125,12 +117,11 @@ TEST(GameEventsLifecycle, NothingIsDeliveredOrKeptBeforeInitAndEachInitStartsAFr
 
 TEST_F(GameEventsTest, ABusReplacedDuringADeliveryFinishesThatDelivery) {
     std::vector<std::string> heard;
-    GameEvents::Receive<Events::RestartLevel>().Subscribe([&](const Events::RestartLevel&) {
+    GameEvents::Receive<Events::RestartLevel>().Subscribe(owner, [&](const Events::RestartLevel&) {
         heard.push_back("first");
         GameEvents::Init();
     });
-    GameEvents::Receive<Events::RestartLevel>().Subscribe(
-        [&](const Events::RestartLevel&) { heard.push_back("second"); });
+    GameEvents::Receive<Events::RestartLevel>().Subscribe(owner, [&](const Events::RestartLevel&) { heard.push_back("second"); });
 
     GameEvents::Publish(Events::RestartLevel{});
 

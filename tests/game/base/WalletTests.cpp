@@ -23,11 +23,12 @@ struct WalletTest : ::testing::Test {
     std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenInMemory();
     std::unique_ptr<Wallet> wallet;
     std::vector<Events::UpdatedWallet> updates;
+    engine::Connections listening;
 
     void SetUp() override {
         GameEvents::Init();
         GameEvents::Receive<Events::UpdatedWallet>().Subscribe(
-            [this](const Events::UpdatedWallet& m) { updates.push_back(m); });
+            listening, [this](const Events::UpdatedWallet& m) { updates.push_back(m); });
     }
     void TearDown() override { GameEvents::Dispose(); }
 
@@ -88,7 +89,7 @@ TEST_F(WalletTest, EveryAddOrSubtractSavesAndAnnouncesTheNewCashWithPremiumZero)
         EXPECT_EQ(updates[0].premium, 0);
         GameEvents::Init();  // drop this wallet's handlers before the next case
         GameEvents::Receive<Events::UpdatedWallet>().Subscribe(
-            [this](const Events::UpdatedWallet& m) { updates.push_back(m); });
+            listening, [this](const Events::UpdatedWallet& m) { updates.push_back(m); });
     }
 }
 

@@ -314,6 +314,7 @@ TEST_F(DrawScreen, ARewardedVideoUnlocksTheEraserForTheLevel) {
     Select("anchor", ColorSelection::Black, GunWidth::Small);
     ASSERT_TRUE(controller->sdkInitializer->IsRewardedAdReady());
     size_t from = trace.size();
+    const size_t listening = SDKInitializer::OnRewardDone.Count();
     Press(view->watchAdForErase);
     EXPECT_EQ(Analytics("rv_start", from).size(), 1u);
     ASSERT_TRUE(ads->FinishShowingAd());
@@ -325,7 +326,7 @@ TEST_F(DrawScreen, ARewardedVideoUnlocksTheEraserForTheLevel) {
     EXPECT_NE(std::find(messages.begin(), messages.end(), "RewardedVideoWatched"), messages.end());
     EXPECT_FALSE(view->watchAdForErase->gameObject().activeSelf());
     EXPECT_EQ(Penwork::Drawable::Pen_Colour, Color::From32(DrawViewController::eraserColour));
-    EXPECT_FALSE(SDKInitializer::OnRewardDone.Has(controller));
+    EXPECT_EQ(SDKInitializer::OnRewardDone.Count(), listening);
 
     // The next tattoo has to unlock it again.
     Select("anchor", ColorSelection::Black, GunWidth::Small);
@@ -338,9 +339,10 @@ TEST_F(DrawScreen, WithoutARewardedVideoTheEraserStaysLocked) {
     Run(3);
     Select("anchor", ColorSelection::Black, GunWidth::Small);
     size_t from = trace.size();
+    const size_t listening = SDKInitializer::OnRewardDone.Count();
     Press(view->watchAdForErase);
     EXPECT_EQ(Names("analytics", from), (std::vector<std::string>{"rv_click"}));
-    EXPECT_FALSE(SDKInitializer::OnRewardDone.Has(controller));
+    EXPECT_EQ(SDKInitializer::OnRewardDone.Count(), listening);
     EXPECT_TRUE(view->watchAdForErase->gameObject().activeSelf());
 }
 
@@ -349,10 +351,12 @@ TEST_F(DrawScreen, AVideoThatFailsToShowUnlocksNothingAndLetsGoOfItsHandlers) {
     Run(3);
     Select("anchor", ColorSelection::Black, GunWidth::Small);
     ads->FailNextDisplay(engine::AdFormat::Rewarded);
+    const size_t listening = SDKInitializer::OnRewardDone.Count();
+    const size_t failing = SDKInitializer::OnRewardFailed.Count();
     Press(view->watchAdForErase);
     Run(0.5);
-    EXPECT_FALSE(SDKInitializer::OnRewardDone.Has(controller));
-    EXPECT_FALSE(SDKInitializer::OnRewardFailed.Has(controller));
+    EXPECT_EQ(SDKInitializer::OnRewardDone.Count(), listening);
+    EXPECT_EQ(SDKInitializer::OnRewardFailed.Count(), failing);
     EXPECT_TRUE(view->watchAdForErase->gameObject().activeSelf());
     EXPECT_EQ(Penwork::Drawable::Pen_Colour, Color::Black());
 }
@@ -432,7 +436,7 @@ TEST_F(DrawScreen, TheFirstLessonWaitsForTheMediumNeedleThenATouchOfTheSkin) {
     // Both lesson handlers are gone: the medium button no longer runs the lesson.
     Press(view->obMediumSize);
     EXPECT_FALSE(view->drawOB->activeSelf());
-    EXPECT_EQ(view->cancelBtn->onPointerDown.listenerCount(), 1u);
+    EXPECT_EQ(view->cancelBtn->onPointerDown.Count(), 1u);
 }
 
 TEST_F(DrawScreen, TheFillLessonWaitsForTheLargeNeedleAndEndsWithFinishFillOB) {
@@ -464,8 +468,8 @@ TEST(PointerListener, APressOnAListenerThatTakesNoInputEndsInsteadOfBeginning) {
     engine.Step(frame);
     auto* listener = engine.scenes().current()->Roots().front()->GetComponent<PointerListener>();
     std::vector<std::string> heard;
-    listener->onPointerDown.AddListener([&] { heard.push_back("down"); });
-    listener->onPointerExit.AddListener([&] { heard.push_back("exit"); });
+    listener->onPointerDown.Connect(*listener, [&] { heard.push_back("down"); });
+    listener->onPointerExit.Connect(*listener, [&] { heard.push_back("exit"); });
     engine::ui::PointerEvent event;
     listener->OnPointerDown(event);
     listener->OnPointerUp(event);

@@ -25,7 +25,7 @@ TEST(GameManagerStartUp, BringsTheGameUpInItsFixedOrder) {
     EXPECT_EQ(GameManager::Instance, game.hub);
     EXPECT_TRUE(GameEvents::IsInitialized());
     EXPECT_EQ(game.hub->totalInterstitialWaitTime, 15);
-    EXPECT_EQ(game.ads.rewards.size(), 1u);
+    EXPECT_EQ(game.ads.rewards.Count(), 1u);
 }
 
 TEST(GameManagerStartUp, ASeasonEventLeftOnIsTurnedOffAtEveryStartOfTheScene) {
@@ -106,8 +106,8 @@ TEST(GameManagerPacing, TheTimerStandsStillWhileTheInterstitialShowsAndResumesAf
         game.hub->levelsFinished = 1;
         GameEvents::Publish(Events::CheckInterstitial{});
         ASSERT_TRUE(game.hub->interstitialShowing());
-        EXPECT_EQ(game.ads.done.size(), 1u);
-        EXPECT_EQ(game.ads.failed.size(), 1u);
+        EXPECT_EQ(game.ads.done.Count(), 1u);
+        EXPECT_EQ(game.ads.failed.Count(), 1u);
 
         game.Frames(120);
         EXPECT_EQ(game.hub->currentTime, 0);
@@ -118,8 +118,8 @@ TEST(GameManagerPacing, TheTimerStandsStillWhileTheInterstitialShowsAndResumesAf
             game.ads.CloseInterstitial();
         EXPECT_EQ(game.engine.time().timeScale, 1);
         EXPECT_FALSE(game.hub->interstitialShowing());
-        EXPECT_TRUE(game.ads.done.empty());
-        EXPECT_TRUE(game.ads.failed.empty());
+        EXPECT_TRUE(game.ads.done.Empty());
+        EXPECT_TRUE(game.ads.failed.Empty());
         game.Frames(60);
         EXPECT_NEAR(game.hub->currentTime, 1.0f, 1e-3);
     }
@@ -180,8 +180,8 @@ TEST(GameManagerLifetime, AReplacedGameSceneLeavesNoHandlerBehind) {
 
     EXPECT_EQ(GameManager::Instance, nullptr);
     EXPECT_FALSE(GameEvents::IsInitialized());
-    EXPECT_TRUE(game.ads.rewards.empty());
-    EXPECT_TRUE(game.ads.done.empty());
+    EXPECT_TRUE(game.ads.rewards.Empty());
+    EXPECT_TRUE(game.ads.done.Empty());
     EXPECT_EQ(game.engine.time().timeScale, 1);
 }
 

@@ -2,7 +2,6 @@
 // A game scene with only the hub in it, an in-memory store, a trace and a stand-in ad service
 // whose outcome lists the test fires by hand.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Signal.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/base/GameManager.h"
 #include "game/base/IInterstitialService.h"
@@ -22,48 +22,28 @@ struct FakeAds : IInterstitialService {
     bool ready = true;
     int shows = 0;
     std::function<void()> onShow;
-    std::map<Handle, InterstitialDone> done;
-    std::map<Handle, InterstitialFailed> failed;
-    std::map<Handle, RewardDone> rewards;
+    engine::Signal<const std::string&> done;
+    engine::Signal<const std::string&, int> failed;
+    engine::Signal<const std::string&, const std::string&, int> rewards;
     std::vector<int> attributions;
-    Handle next = 1;
 
     bool IsInterstitialReady() override { return ready; }
     void ShowInterstitial() override {
         ++shows;
         if (onShow) onShow();
     }
-    Handle AddInterstitialDone(InterstitialDone h) override { return Put(done, std::move(h)); }
-    Handle AddInterstitialFailed(InterstitialFailed h) override {
-        return Put(failed, std::move(h));
+    engine::Connection AddInterstitialDone(InterstitialDone h) override {
+        return done.Connect(std::move(h));
     }
-    Handle AddRewardDone(RewardDone h) override { return Put(rewards, std::move(h)); }
-    void RemoveHandler(Handle h) override {
-        done.erase(h);
-        failed.erase(h);
-        rewards.erase(h);
+    engine::Connection AddInterstitialFailed(InterstitialFailed h) override {
+        return failed.Connect(std::move(h));
     }
+    engine::Connection AddRewardDone(RewardDone h) override { return rewards.Connect(std::move(h)); }
     void SendAttributionWatchedRewarded(int count) override { attributions.push_back(count); }
 
-    void CloseInterstitial() {
-        auto copy = done;
-        for (auto& [id, h] : copy) h("inter-unit");
-    }
-    void FailInterstitial() {
-        auto copy = failed;
-        for (auto& [id, h] : copy) h("inter-unit", -5);
-    }
-    void GrantReward() {
-        auto copy = rewards;
-        for (auto& [id, h] : copy) h("rv-unit", "coins", 1);
-    }
-
-private:
-    template <class M, class H>
-    Handle Put(M& list, H h) {
-        list[next] = std::move(h);
-        return next++;
-    }
+    void CloseInterstitial() { done.Invoke("inter-unit"); }
+    void FailInterstitial() { failed.Invoke("inter-unit", -5); }
+    void GrantReward() { rewards.Invoke("rv-unit", "coins", 1); }
 };
 
 struct HubScene {

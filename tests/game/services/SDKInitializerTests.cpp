@@ -37,6 +37,7 @@ struct Services {
     SDKInitializer* sdk = nullptr;
     std::vector<nlohmann::json> analytics;
     std::vector<std::string> outcomes;
+    engine::Connections placement;
 
     explicit Services(Remote remote = {}) {
         engine::Log::SetEcho(false);
@@ -66,17 +67,16 @@ struct Services {
         engine.scenes().LoadScene("Game");
         engine.Step(frame);
         sdk->Init();
-        SDKInitializer::OnRewardDone.Add(this, [this](const std::string&, const engine::AdReward&) {
-            outcomes.push_back("reward");
-        });
-        SDKInitializer::OnRewardFailed.Add(this, [this](const std::string&, int) {
-            outcomes.push_back("reward-failed");
-        });
+        Listen();
     }
-    ~Services() {
-        SDKInitializer::OnRewardDone.Remove(this);
-        SDKInitializer::OnRewardFailed.Remove(this);
-        GameEvents::Dispose();
+    ~Services() { GameEvents::Dispose(); }
+    // A screen's handlers on the outcome lists, in the bag it hands to ShowRewardedAd.
+    void Listen() {
+        SDKInitializer::OnRewardDone.Connect(
+            placement,
+            [this](const std::string&, const engine::AdReward&) { outcomes.push_back("reward"); });
+        SDKInitializer::OnRewardFailed.Connect(
+            placement, [this](const std::string&, int) { outcomes.push_back("reward-failed"); });
     }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += frame) engine.Step(frame);
@@ -98,7 +98,7 @@ TEST(SDKInitializer, AdsReadyComesOnceTheAdSdkInitialisesWithTheBannerShown) {
     Services s;
     int ready = 0;
     GameEvents::Receive<GameEvents::AdsReady>().Subscribe(
-        [&](const GameEvents::AdsReady&) { ++ready; });
+        s.placement, [&](const GameEvents::AdsReady&) { ++ready; });
     s.Run(0.5);
     EXPECT_EQ(ready, 0);
     s.Initialise();
@@ -143,7 +143,7 @@ TEST(SDKInitializer, ALoadFailureRetriesThreeRealSecondsLaterEvenWhileTimeStands
 TEST(SDKInitializer, ARewardedAdThatPaysRaisesOnRewardDoneAndCountsIt) {
     Services s;
     s.Initialise();
-    s.sdk->ShowRewardedAd();
+    s.sdk->ShowRewardedAd(s.placement);
     s.ads.FinishShowingAd();
     EXPECT_EQ(s.outcomes, (std::vector<std::string>{"reward"}));
     EXPECT_EQ(SaveKeys::RewardedAdsWatched.Read(*s.store), 1);
@@ -156,7 +156,7 @@ TEST(SDKInitializer, ARewardedAdClosedEarlyRestoresTimeAndSoundAndGrantsNothing)
     s.Initialise();
     s.engine.time().timeScale = 0;
     s.audio->MuteForAd();
-    s.sdk->ShowRewardedAd();
+    s.sdk->ShowRewardedAd(s.placement);
     s.ads.CloseRewardedEarly();
     EXPECT_TRUE(s.outcomes.empty());
     EXPECT_EQ(SaveKeys::RewardedAdsWatched.Read(*s.store), 0);
@@ -165,11 +165,32 @@ TEST(SDKInitializer, ARewardedAdClosedEarlyRestoresTimeAndSoundAndGrantsNothing)
     EXPECT_FLOAT_EQ(s.Db("SFXVolume"), 0);
 }
 
+TEST(SDKInitializer, ARewardedAdClosedEarlyLetsGoOfTheAskingScreensHandlersOnly) {
+    Services s;
+    s.Initialise();
+    std::vector<std::string> hub;
+    engine::Connection permanent = SDKInitializer::OnRewardDone.Connect(
+        [&](const std::string&, const engine::AdReward&) { hub.push_back("reward"); });
+    s.sdk->ShowRewardedAd(s.placement);
+    s.ads.CloseRewardedEarly();
+    EXPECT_TRUE(s.placement.Empty());
+
+    // The next video, asked for by another screen, pays that screen and the hub, not this one.
+    s.Run(s.ads.loadSeconds + 0.1);
+    engine::Connections other;
+    SDKInitializer::OnRewardDone.Connect(
+        other, [&](const std::string&, const engine::AdReward&) { s.outcomes.push_back("other"); });
+    s.sdk->ShowRewardedAd(other);
+    s.ads.FinishShowingAd();
+    EXPECT_EQ(s.outcomes, (std::vector<std::string>{"other"}));
+    EXPECT_EQ(hub, (std::vector<std::string>{"reward"}));
+}
+
 TEST(SDKInitializer, ADisplayFailureReloadsThenRaisesOnRewardFailed) {
     Services s;
     s.Initialise();
     s.ads.FailNextDisplay(engine::AdFormat::Rewarded);
-    s.sdk->ShowRewardedAd();
+    s.sdk->ShowRewardedAd(s.placement);
     EXPECT_EQ(s.outcomes, (std::vector<std::string>{"reward-failed"}));
     s.Run(s.ads.loadSeconds + 0.1);
     EXPECT_TRUE(s.sdk->IsRewardedAdReady());
@@ -179,9 +200,9 @@ TEST(SDKInitializer, TheHubsHandlesComeOutOfTheOutcomeListsOneByOne) {
     Services s;
     s.Initialise();
     std::string heard;
-    auto done = s.sdk->AddInterstitialDone([&](const std::string&) { heard += "d"; });
-    s.sdk->AddInterstitialDone([&](const std::string&) { heard += "D"; });
-    s.sdk->RemoveHandler(done);
+    engine::Connection done = s.sdk->AddInterstitialDone([&](const std::string&) { heard += "d"; });
+    engine::Connection kept = s.sdk->AddInterstitialDone([&](const std::string&) { heard += "D"; });
+    done.Disconnect();
     s.sdk->ShowInterstitial();
     s.ads.FinishShowingAd();
     EXPECT_EQ(heard, "D");

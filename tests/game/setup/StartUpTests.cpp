@@ -84,10 +84,10 @@ const Step steps[] = {
      [](StartedGame& g) -> std::string {
          auto* draw = g.hub().drawViewController;
          auto* results = g.hub().completeToastController;
-         if (!draw || !draw->drawView || draw->drawView->done->onClick.listenerCount() == 0)
+         if (!draw || !draw->drawView || draw->drawView->done->onClick.Count() == 0)
              return "the drawing screen's done button does nothing";
          if (!results || !results->completeToastView ||
-             results->completeToastView->playBtn->onClick.listenerCount() == 0)
+             results->completeToastView->playBtn->onClick.Count() == 0)
              return "the results screen's play button does nothing";
          return "";
      }},

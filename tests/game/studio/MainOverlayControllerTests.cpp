@@ -363,6 +363,7 @@ TEST(MainOverlayController, AHintVideoThatPaysShowsTheHint) {
     HomeScene s([](engine::KeyValueStore& kv) { SaveKeys::LvlDone.Write(kv, 2); });
     s.InitialiseAds();
     s.view->hintBtn->gameObject().SetActive(true);
+    const size_t listening = SDKInitializer::OnRewardDone.Count();
     s.Click(s.view->hintBtn);
     EXPECT_FALSE(s.Shown(s.view->hintBtn));
     EXPECT_EQ(s.Count("HintWatched"), 0);
@@ -372,7 +373,7 @@ TEST(MainOverlayController, AHintVideoThatPaysShowsTheHint) {
     EXPECT_EQ(s.Count("HintWatched"), 1);
     EXPECT_EQ(s.Analytics(), (std::vector<std::string>{"rv_click", "rv_start", "rv_complete"}));
     EXPECT_EQ(s.analytics[0]["params"]["Placement Name"]["value"], "Hint");
-    EXPECT_FALSE(SDKInitializer::OnRewardDone.Has(s.controller));
+    EXPECT_EQ(SDKInitializer::OnRewardDone.Count(), listening);
 }
 
 TEST(MainOverlayController, AHintVideoThatIsNotReadyOnlyCountsTheClick) {
@@ -388,11 +389,12 @@ TEST(MainOverlayController, AHintVideoThatFailsGivesNoHint) {
     s.InitialiseAds();
     s.view->hintBtn->gameObject().SetActive(true);
     s.ads.FailNextDisplay(engine::AdFormat::Rewarded);
+    const size_t failing = SDKInitializer::OnRewardFailed.Count();
     s.Click(s.view->hintBtn);
     EXPECT_EQ(s.Count("HintWatched"), 0);
     EXPECT_EQ(s.Count("RewardedVideoWatched"), 0);
     EXPECT_FALSE(s.Shown(s.view->hintBtn));
-    EXPECT_FALSE(SDKInitializer::OnRewardFailed.Has(s.controller));
+    EXPECT_EQ(SDKInitializer::OnRewardFailed.Count(), failing);
 }
 
 TEST(MainOverlayController, AHintVideoClosedEarlyDoesNotPayOutOnALaterVideo) {
@@ -400,9 +402,8 @@ TEST(MainOverlayController, AHintVideoClosedEarlyDoesNotPayOutOnALaterVideo) {
     s.InitialiseAds();
     s.Click(s.view->hintBtn);
     ASSERT_TRUE(s.ads.CloseRewardedEarly());
-    GameEvents::Publish(GameEvents::TattooCompleted{});
     s.Run(s.ads.loadSeconds + 0.1);
-    // The results screen's bonus video, say.
+    // The eraser's video in the same drawing, say.
     ASSERT_TRUE(s.ads.IsRewardedAdReady(SDKInitializer::rewardedAdUnitId));
     s.ads.ShowRewardedAd(SDKInitializer::rewardedAdUnitId);
     s.ads.FinishShowingAd();
@@ -413,13 +414,15 @@ TEST(MainOverlayController, AnOverlayThatGoesLeavesNoHandlerInTheOutcomeLists) {
     auto s = std::make_unique<HomeScene>(
         [](engine::KeyValueStore& kv) { SaveKeys::LvlDone.Write(kv, 2); });
     s->InitialiseAds();
+    const size_t listening = SDKInitializer::OnRewardDone.Count();
     s->Click(s->view->hintBtn);
-    const void* owner = s->controller;
-    ASSERT_TRUE(SDKInitializer::OnRewardDone.Has(owner));
+    ASSERT_EQ(SDKInitializer::OnRewardDone.Count(), listening + 1);
+    ASSERT_FALSE(SDKInitializer::OnRewardFailed.Empty());
     s->engine.scenes().LoadScene("Other");
     s->Run(3 * kFrame);
-    EXPECT_FALSE(SDKInitializer::OnRewardDone.Has(owner));
-    EXPECT_FALSE(SDKInitializer::OnRewardFailed.Has(owner));
+    // Every handler on the static lists belonged to that scene (the hub's too).
+    EXPECT_TRUE(SDKInitializer::OnRewardDone.Empty());
+    EXPECT_TRUE(SDKInitializer::OnRewardFailed.Empty());
 }
 
 }  // namespace
