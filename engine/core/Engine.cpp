@@ -15,7 +15,8 @@ Engine::Engine()
 Engine::~Engine() {
     // Scenes go first: their components may still talk to services while being destroyed.
     sceneManager.reset();
-    services.clear();
+    for (auto type = creationOrder.rbegin(); type != creationOrder.rend(); ++type)
+        services.erase(*type);
 }
 
 void Engine::SetPlatform(std::unique_ptr<Platform> platform) {

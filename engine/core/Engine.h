@@ -5,6 +5,7 @@
 // One frame (Step):
 //   pump input -> pending scene load -> Start of new components -> Update -> routines
 //   -> LateUpdate -> destroy what was marked -> (the front end renders)
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,9 +49,15 @@ public:
 
     // Services by type, owned by the engine (a key-value store, an audio engine, the ad
     // stand-in...). Get throws std::logic_error naming the type when the service is missing.
+    // They are destroyed in the reverse order of their creation, so a service may use the ones
+    // set before it until it goes; one set again replaces the old one and counts as new.
     template <class T>
     void Set(std::unique_ptr<T> service) {
-        services[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+        std::type_index type(typeid(T));
+        creationOrder.erase(std::remove(creationOrder.begin(), creationOrder.end(), type),
+                            creationOrder.end());
+        services[type] = std::shared_ptr<void>(std::move(service));
+        creationOrder.push_back(type);
     }
     template <class T>
     T* Find() const {
@@ -85,6 +92,7 @@ private:
     std::unique_ptr<SceneManager> sceneManager;
     std::unique_ptr<Platform> platformServices;
     std::map<std::type_index, std::shared_ptr<void>> services;
+    std::vector<std::type_index> creationOrder;
     TraceSink traceSink;
 };
 

@@ -122,13 +122,19 @@ public:
         std::vector<Connection> leaving = std::move(own);
         own.clear();
         leaving.clear();
-        for (Connections* child : children) child->Clear();
+        // A handler's captures go with it and may take other bags along, so the list of tied
+        // bags can change while they are cleared: start over until every one is empty.
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i]->own.empty()) continue;
+            children[i]->Clear();
+            i = static_cast<size_t>(-1);
+        }
     }
 
     // The connections of this bag that are still connected (tied bags not counted).
     size_t Count() const {
-        return static_cast<size_t>(std::count_if(own.begin(), own.end(),
-                                                 [](const Connection& c) { return c.connected(); }));
+        return static_cast<size_t>(std::count_if(
+            own.begin(), own.end(), [](const Connection& c) { return c.connected(); }));
     }
     bool Empty() const { return Count() == 0; }
 
@@ -162,9 +168,9 @@ public:
     void Connect(Connections& owner, Handler handler) { owner.Add(Connect(std::move(handler))); }
     // Connects a handler for the owner's life (a component: its own bag).
     template <class Owner>
-        requires requires(Owner& o) {
-            { o.connections() } -> std::same_as<Connections&>;
-        }
+    requires requires(Owner& o) {
+        { o.connections() } -> std::same_as<Connections&>;
+    }
     void Connect(Owner& owner, Handler handler) {
         Connect(owner.connections(), std::move(handler));
     }
@@ -181,7 +187,11 @@ public:
     size_t Count() const { return list->slots.size(); }
     bool Empty() const { return list->slots.empty(); }
     // Disconnects every handler, whoever owns it; their owners' Connection values go idle.
-    void DisconnectAll() { list->slots.clear(); }
+    void DisconnectAll() {
+        // The handlers (and what they hold) go after the list is consistent again.
+        std::vector<std::shared_ptr<Slot>> leaving = std::move(list->slots);
+        list->slots.clear();
+    }
 
 private:
     struct Slot {
@@ -192,9 +202,13 @@ private:
         std::vector<std::shared_ptr<Slot>> slots;
         uint64_t nextId = 1;
         void Remove(uint64_t id) override {
-            slots.erase(std::remove_if(slots.begin(), slots.end(),
-                                       [id](const std::shared_ptr<Slot>& s) { return s->id == id; }),
-                        slots.end());
+            auto it = std::find_if(slots.begin(), slots.end(),
+                                   [id](const std::shared_ptr<Slot>& s) { return s->id == id; });
+            if (it == slots.end()) return;
+            // The handler may hold connections of its own; it goes once the list is
+            // consistent again, so their disconnects find it whole.
+            std::shared_ptr<Slot> leaving = std::move(*it);
+            slots.erase(it);
         }
         bool Has(uint64_t id) const override {
             return std::any_of(slots.begin(), slots.end(),

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -32,6 +33,12 @@ std::optional<std::string> NonNegative(const Args& args, size_t i) {
     if (auto bad = Numbers(args, i, 1)) return bad;
     if (*ParseScriptNumber(args[i]) < 0) return "\"" + args[i] + "\" must not be negative";
     return std::nullopt;
+}
+
+std::string FormatDb(float db) {
+    std::ostringstream text;
+    text << db;
+    return text.str();
 }
 
 Vec2 Point(const Args& a, size_t i) {
@@ -414,6 +421,24 @@ void ScriptRunner::AddBuiltInCommands() {
                                        return Status::Done();
                                    });
                                }});
+
+    // What the player hears: a mixer parameter in decibels (0 normal, -80 silent).
+    AddCommand(
+        "expect volume",
+        {2, 2, "expect volume PARAMETER DB", [](const Args& a) { return Numbers(a, 1, 1); },
+         [](ScriptRunner& r, const Args& a) -> Task {
+             return Once([&r, a]() {
+                 auto* audio = r.engine().Find<AudioEngine>();
+                 if (!audio) return Status::Fail("no audio engine is installed");
+                 float db = 0;
+                 if (!audio->mixer().GetFloat(a[0], db))
+                     return Status::Fail("the mixer has no parameter " + a[0]);
+                 double want = *ParseScriptNumber(a[1]);
+                 if (std::fabs(db - want) > 0.01)
+                     return Status::Fail(a[0] + " is at " + FormatDb(db) + " dB, expected " + a[1]);
+                 return Status::Done();
+             });
+         }});
 
     AddCommand("screenshot", {1, 1, "screenshot FILE", noArgs,
                               [](ScriptRunner& r, const Args& a) -> Task {

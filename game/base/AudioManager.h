@@ -36,5 +36,4 @@ private:
     engine::AudioMixer* Mixer();
     engine::KeyValueStore* Store() const;
     void SetVolume(const char* parameter, float decibels);
-
 };

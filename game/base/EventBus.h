@@ -45,9 +45,8 @@ public:
     template <class T>
     void Subscribe(engine::Connections& owner, Handler<T> handler) {
         if (!handler) return;
-        ChannelOf<T>().signal.Connect(owner, [handler = std::move(handler)](const T& message) {
-            Deliver(handler, message);
-        });
+        ChannelOf<T>().signal.Connect(
+            owner, [handler = std::move(handler)](const T& message) { Deliver(handler, message); });
     }
 
     template <class T>

@@ -40,7 +40,8 @@ void Wallet::Init(engine::KeyValueStore& kv) {
     GameEvents::Receive<GameEvents::AddToWallet>().Subscribe(
         subscriptions, [this](const GameEvents::AddToWallet& m) { OnAddToWallet(m); });
     GameEvents::Receive<GameEvents::SubstractFromWallet>().Subscribe(
-        subscriptions, [this](const GameEvents::SubstractFromWallet& m) { OnSubstractFromWallet(m); });
+        subscriptions,
+        [this](const GameEvents::SubstractFromWallet& m) { OnSubstractFromWallet(m); });
 }
 
 void Wallet::InitializeCurrency() {

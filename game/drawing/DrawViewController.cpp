@@ -79,12 +79,13 @@ void Place(engine::Component* component, engine::Vec2 anchored) {
 void DrawViewController::Init() {
     GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
         *this, [this](const GameEvents::TattooSelected& e) { PrepareScreen(e); });
-    GameEvents::Receive<GameEvents::AdsReady>().Subscribe(*this, [this](const GameEvents::AdsReady&) {
-        if (!drawView || !drawView->bg) return;
-        // Keeps the banner strip under the screen free.
-        if (auto* rect = drawView->bg->GetComponent<engine::ui::RectTransform>())
-            rect->SetOffsetMin({0, adsBannerOffset});
-    });
+    GameEvents::Receive<GameEvents::AdsReady>().Subscribe(
+        *this, [this](const GameEvents::AdsReady&) {
+            if (!drawView || !drawView->bg) return;
+            // Keeps the banner strip under the screen free.
+            if (auto* rect = drawView->bg->GetComponent<engine::ui::RectTransform>())
+                rect->SetOffsetMin({0, adsBannerOffset});
+        });
     GameEvents::Receive<GameEvents::HintWatched>().Subscribe(
         *this, [this](const GameEvents::HintWatched&) { SetOutlineOrder(6); });
 
@@ -530,7 +531,8 @@ void DrawViewController::StartFirstOBStep() {
     SetActive(drawView->obOverlayBG, true);
     if (drawView->obMediumSize) {
         mediumTutorialHandler.Clear();
-        drawView->obMediumSize->onClick.Connect(mediumTutorialHandler, [this] { StarSecondOBStep(); });
+        drawView->obMediumSize->onClick.Connect(mediumTutorialHandler,
+                                                [this] { StarSecondOBStep(); });
     }
     SetCanDraw(false);
     OBDisableButtons();
@@ -548,7 +550,8 @@ void DrawViewController::StarSecondOBStep() {
     SetActive(drawView->drawOB, true);
     if (drawView->cancelBtn) {
         cancelTutorialHandler.Clear();
-        drawView->cancelBtn->onPointerDown.Connect(cancelTutorialHandler, [this] { EnableButtons(); });
+        drawView->cancelBtn->onPointerDown.Connect(cancelTutorialHandler,
+                                                   [this] { EnableButtons(); });
     }
 }
 
@@ -569,7 +572,8 @@ void DrawViewController::StartFillFirstOBStep() {
     if (drawView->obFillSize) {
         drawView->obFillSize->interactable = true;
         fillTutorialHandler.Clear();
-        drawView->obFillSize->onClick.Connect(fillTutorialHandler, [this] { StartFillSecondOBStep(); });
+        drawView->obFillSize->onClick.Connect(fillTutorialHandler,
+                                              [this] { StartFillSecondOBStep(); });
     }
 }
 
@@ -583,7 +587,8 @@ void DrawViewController::StartFillSecondOBStep() {
     fillTutorialHandler.Clear();
     if (drawView->cancelBtn) {
         cancelTutorialHandler.Clear();
-        drawView->cancelBtn->onPointerDown.Connect(cancelTutorialHandler, [this] { EnableButtons(); });
+        drawView->cancelBtn->onPointerDown.Connect(cancelTutorialHandler,
+                                                   [this] { EnableButtons(); });
     }
 }
 

@@ -38,7 +38,6 @@ class CompletitionChecker : public engine::Component {
 public:
     using ScoreAction = std::function<void(float)>;
 
-
     // The drawing canvas: the texture of its current sprite is the player's drawing.
     engine::SpriteRenderer* drawingCanvas = nullptr;
     // Shows the last score, rounded up to a whole number.

@@ -54,11 +54,11 @@ void SDKInitializer::Init() {
         log->consentGate = [this] { return AnalyticsAllowed(); };
     initialized = true;
 
-    GameEvents::Receive<GameEvents::BackToHome>().Subscribe(
-        *this, [this](const GameEvents::BackToHome&) {
-            blockShowPromo = false;
-            ShowCrossPromo();
-        });
+    GameEvents::Receive<GameEvents::BackToHome>().Subscribe(*this,
+                                                            [this](const GameEvents::BackToHome&) {
+                                                                blockShowPromo = false;
+                                                                ShowCrossPromo();
+                                                            });
     GameEvents::Receive<GameEvents::CharacterReset>().Subscribe(
         *this, [this](const GameEvents::CharacterReset&) {
             blockShowPromo = true;
@@ -157,7 +157,8 @@ void SDKInitializer::SocialInitCallback() {
     AdMediation* ads = Ads();
     if (!ads) return;
     if (ads->IsInitialized()) SendExperimentGroup();
-    else ads->OnSdkInitialized.Connect(*this, [this] { SendExperimentGroup(); });
+    else
+        ads->OnSdkInitialized.Connect(*this, [this] { SendExperimentGroup(); });
 }
 
 void SDKInitializer::SendExperimentGroup() {

@@ -95,5 +95,4 @@ private:
     void WearDrawing();
     std::shared_ptr<engine::Sprite> Pick(const std::vector<std::shared_ptr<engine::Sprite>>& set);
     engine::KeyValueStore* Store() const;
-
 };

@@ -88,8 +88,8 @@ void MainOverlayController::Subscribe() {
     using E = GameEvents;
     E::Receive<E::TattooSelected>().Subscribe(
         *this, [this](const E::TattooSelected& e) { TattooSelected(e); });
-    E::Receive<E::RestartLevel>().Subscribe(
-        *this, [this](const E::RestartLevel&) { OnRestartLevel(); });
+    E::Receive<E::RestartLevel>().Subscribe(*this,
+                                            [this](const E::RestartLevel&) { OnRestartLevel(); });
     E::Receive<E::CharacterReset>().Subscribe(
         *this, [this](const E::CharacterReset&) { OnCharacterReset(); });
     E::Receive<E::BackToHome>().Subscribe(*this, [this](const E::BackToHome&) { OnBackToHome(); });
@@ -196,8 +196,9 @@ void MainOverlayController::OnHint() {
     RemoveSubscriptions();
     SendEvent("rv_start");
     SDKInitializer::OnRewardDone.Connect(
-        rewardHandlers,
-        [this](const std::string& unit, const engine::AdReward& paid) { OnRewardDone(unit, paid); });
+        rewardHandlers, [this](const std::string& unit, const engine::AdReward& paid) {
+            OnRewardDone(unit, paid);
+        });
     SDKInitializer::OnRewardFailed.Connect(
         rewardHandlers, [this](const std::string& unit, int code) { OnRewardFailed(unit, code); });
     // Muted before the ad shows: an ad that fails at once must find the sound muted, or its

@@ -28,18 +28,22 @@ struct Ads {
         ads.Advance(ads.initializeSeconds);
         auto& i = ads.interstitialEvents;
         i.OnAdLoaded.Connect(handlers, [this](const std::string&) { heard.push_back("i-loaded"); });
-        i.OnAdLoadFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("i-loadfail"); });
-        i.OnAdDisplayFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("i-dispfail"); });
+        i.OnAdLoadFailed.Connect(
+            handlers, [this](const std::string&, int) { heard.push_back("i-loadfail"); });
+        i.OnAdDisplayFailed.Connect(
+            handlers, [this](const std::string&, int) { heard.push_back("i-dispfail"); });
         i.OnAdHidden.Connect(handlers, [this](const std::string&) { heard.push_back("i-hidden"); });
         auto& r = ads.rewardedEvents;
         r.OnAdLoaded.Connect(handlers, [this](const std::string&) { heard.push_back("r-loaded"); });
-        r.OnAdLoadFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("r-loadfail"); });
-        r.OnAdDisplayed.Connect(handlers, [this](const std::string&) { heard.push_back("r-displayed"); });
-        r.OnAdDisplayFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("r-dispfail"); });
+        r.OnAdLoadFailed.Connect(
+            handlers, [this](const std::string&, int) { heard.push_back("r-loadfail"); });
+        r.OnAdDisplayed.Connect(handlers,
+                                [this](const std::string&) { heard.push_back("r-displayed"); });
+        r.OnAdDisplayFailed.Connect(
+            handlers, [this](const std::string&, int) { heard.push_back("r-dispfail"); });
         r.OnAdHidden.Connect(handlers, [this](const std::string&) { heard.push_back("r-hidden"); });
-        r.OnAdReceivedReward.Connect(handlers, [this](const std::string&, const AdReward&) {
-            heard.push_back("r-reward");
-        });
+        r.OnAdReceivedReward.Connect(
+            handlers, [this](const std::string&, const AdReward&) { heard.push_back("r-reward"); });
     }
     void LoadBoth() {
         ads.LoadInterstitial(inter);
@@ -213,9 +217,8 @@ TEST(AdMediation, DisplayFailsWhenNotReadyOrWhenAScriptAskedAndTheAdIsSpent) {
 TEST(AdMediation, AHandlerThatReloadsOnHiddenGetsTheNextAdLoading) {
     Ads a;
     a.LoadBoth();
-    a.ads.interstitialEvents.OnAdHidden.Connect(a.handlers, [&](const std::string& id) {
-        a.ads.LoadInterstitial(id);
-    });
+    a.ads.interstitialEvents.OnAdHidden.Connect(
+        a.handlers, [&](const std::string& id) { a.ads.LoadInterstitial(id); });
     a.ads.ShowInterstitial(inter);
     a.ads.Advance(a.ads.interstitialSeconds);
     a.ads.CloseShowingAd();

@@ -35,14 +35,13 @@ struct AdScript {
         AddAdScriptCommands(runner);
         ads.SetSdkKey("key");
         auto& r = ads.rewardedEvents;
-        r.OnAdReceivedReward.Connect(handlers, [this](const std::string&, const AdReward&) {
-            heard.push_back("reward");
-        });
+        r.OnAdReceivedReward.Connect(
+            handlers, [this](const std::string&, const AdReward&) { heard.push_back("reward"); });
         r.OnAdHidden.Connect(handlers, [this](const std::string&) { heard.push_back("r-hidden"); });
-        r.OnAdDisplayFailed.Connect(handlers, [this](const std::string&, int) { heard.push_back("r-fail"); });
-        ads.interstitialEvents.OnAdHidden.Connect(handlers, [this](const std::string&) {
-            heard.push_back("i-hidden");
-        });
+        r.OnAdDisplayFailed.Connect(handlers,
+                                    [this](const std::string&, int) { heard.push_back("r-fail"); });
+        ads.interstitialEvents.OnAdHidden.Connect(
+            handlers, [this](const std::string&) { heard.push_back("i-hidden"); });
     }
     int Run(const std::string& script) {
         auto lines = runner.Parse(script, parseError);

@@ -31,7 +31,8 @@ struct LogCapture {
 TEST_F(GameEventsTest, SubscribersHearAMessageInTheOrderTheySubscribed) {
     std::vector<std::string> heard;
     for (const char* who : {"first", "second", "third"})
-        GameEvents::Receive<Events::TattooCompleted>().Subscribe(owner, [&heard, who](const Events::TattooCompleted&) { heard.push_back(who); });
+        GameEvents::Receive<Events::TattooCompleted>().Subscribe(
+            owner, [&heard, who](const Events::TattooCompleted&) { heard.push_back(who); });
 
     GameEvents::Publish(Events::TattooCompleted{});
 
@@ -41,14 +42,17 @@ TEST_F(GameEventsTest, SubscribersHearAMessageInTheOrderTheySubscribed) {
 TEST_F(GameEventsTest, AHandlersOwnPublishIsDeliveredBeforeTheOuterDeliveryGoesOn) {
     // The home overlay relays CharacterLeave from inside BackFromDrwaing.
     std::vector<std::string> heard;
-    GameEvents::Receive<Events::BackFromDrwaing>().Subscribe(owner, [&](const Events::BackFromDrwaing& m) {
+    GameEvents::Receive<Events::BackFromDrwaing>().Subscribe(
+        owner, [&](const Events::BackFromDrwaing& m) {
             heard.push_back("overlay");
             GameEvents::Publish(Events::CharacterLeave{m.stars});
         });
-    GameEvents::Receive<Events::CharacterLeave>().Subscribe(owner, [&](const Events::CharacterLeave& m) {
+    GameEvents::Receive<Events::CharacterLeave>().Subscribe(
+        owner, [&](const Events::CharacterLeave& m) {
             heard.push_back("customer leaves " + std::to_string(m.stars).substr(0, 4));
         });
-    GameEvents::Receive<Events::BackFromDrwaing>().Subscribe(owner, [&](const Events::BackFromDrwaing&) { heard.push_back("later receiver"); });
+    GameEvents::Receive<Events::BackFromDrwaing>().Subscribe(
+        owner, [&](const Events::BackFromDrwaing&) { heard.push_back("later receiver"); });
 
     GameEvents::Publish(Events::BackFromDrwaing{0.75f});
 
@@ -61,7 +65,8 @@ TEST_F(GameEventsTest, AHandlerSubscribedDuringADeliveryHearsFromTheNextPublishO
     int outerCalls = 0;
     GameEvents::Receive<Events::BackToHome>().Subscribe(owner, [&](const Events::BackToHome&) {
         ++outerCalls;
-        GameEvents::Receive<Events::BackToHome>().Subscribe(owner, [&](const Events::BackToHome&) { ++lateCalls; });
+        GameEvents::Receive<Events::BackToHome>().Subscribe(
+            owner, [&](const Events::BackToHome&) { ++lateCalls; });
     });
 
     GameEvents::Publish(Events::BackToHome{});
@@ -75,9 +80,12 @@ TEST_F(GameEventsTest, AHandlerSubscribedDuringADeliveryHearsFromTheNextPublishO
 TEST_F(GameEventsTest, AFailingHandlerIsLoggedAndTheOtherReceiversStillRun) {
     LogCapture log;
     std::vector<std::string> heard;
-    GameEvents::Receive<Events::TattooScore>().Subscribe(owner, [&](const Events::TattooScore&) { heard.push_back("before"); });
-    GameEvents::Receive<Events::TattooScore>().Subscribe(owner, [](const Events::TattooScore&) { throw std::runtime_error("no texture"); });
-    GameEvents::Receive<Events::TattooScore>().Subscribe(owner, [&](const Events::TattooScore&) { heard.push_back("after"); });
+    GameEvents::Receive<Events::TattooScore>().Subscribe(
+        owner, [&](const Events::TattooScore&) { heard.push_back("before"); });
+    GameEvents::Receive<Events::TattooScore>().Subscribe(
+        owner, [](const Events::TattooScore&) { throw std::runtime_error("no texture"); });
+    GameEvents::Receive<Events::TattooScore>().Subscribe(
+        owner, [&](const Events::TattooScore&) { heard.push_back("after"); });
 
     GameEvents::Publish(Events::TattooScore{80});
 
@@ -95,13 +103,15 @@ TEST(GameEventsLifecycle, NothingIsDeliveredOrKeptBeforeInitAndEachInitStartsAFr
     int calls = 0;
     EXPECT_FALSE(GameEvents::IsInitialized());
     GameEvents::Publish(Events::CharacterReset{});  // ignored, no crash
-    GameEvents::Receive<Events::CharacterReset>().Subscribe(owner, [&](const Events::CharacterReset&) { ++calls; });
+    GameEvents::Receive<Events::CharacterReset>().Subscribe(
+        owner, [&](const Events::CharacterReset&) { ++calls; });
     EXPECT_FALSE(GameEvents::Receive<Events::CharacterReset>());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].first, engine::LogKind::Error);
 
     GameEvents::Init();
-    GameEvents::Receive<Events::CharacterReset>().Subscribe(owner, [&](const Events::CharacterReset&) { ++calls; });
+    GameEvents::Receive<Events::CharacterReset>().Subscribe(
+        owner, [&](const Events::CharacterReset&) { ++calls; });
     GameEvents::Publish(Events::CharacterReset{});
     EXPECT_EQ(calls, 1);  // the handler offered before Init was never kept
 
@@ -121,7 +131,8 @@ TEST_F(GameEventsTest, ABusReplacedDuringADeliveryFinishesThatDelivery) {
         heard.push_back("first");
         GameEvents::Init();
     });
-    GameEvents::Receive<Events::RestartLevel>().Subscribe(owner, [&](const Events::RestartLevel&) { heard.push_back("second"); });
+    GameEvents::Receive<Events::RestartLevel>().Subscribe(
+        owner, [&](const Events::RestartLevel&) { heard.push_back("second"); });
 
     GameEvents::Publish(Events::RestartLevel{});
 

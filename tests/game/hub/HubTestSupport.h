@@ -3,10 +3,9 @@
 // whose outcome lists the test fires by hand.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -38,7 +37,9 @@ struct FakeAds : IInterstitialService {
     engine::Connection AddInterstitialFailed(InterstitialFailed h) override {
         return failed.Connect(std::move(h));
     }
-    engine::Connection AddRewardDone(RewardDone h) override { return rewards.Connect(std::move(h)); }
+    engine::Connection AddRewardDone(RewardDone h) override {
+        return rewards.Connect(std::move(h));
+    }
     void SendAttributionWatchedRewarded(int count) override { attributions.push_back(count); }
 
     void CloseInterstitial() { done.Invoke("inter-unit"); }
