@@ -12,6 +12,21 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out
     out = args[++i];
     return true;
 }
+// "L,B,R,T": four whole numbers from 0 to 100000.
+bool ParseInsets(const std::string& text, std::array<float, 4>& insets) {
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = text.find(',', start);
+        bool last = i == 3;
+        if (last != (comma == std::string::npos)) return false;
+        std::string part = text.substr(start, last ? std::string::npos : comma - start);
+        auto n = engine::ParseScriptInteger(part);
+        if (!n || *n < 0 || *n > 100000) return false;
+        insets[static_cast<size_t>(i)] = static_cast<float>(*n);
+        start = comma + 1;
+    }
+    return true;
+}
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -32,6 +47,8 @@ const char* CommandLine::Usage() {
            "  --remote KEY=VALUE      a remote variable (repeatable)\n"
            "  --online                count the device as online (the rating prompt needs it)\n"
            "  --settings FILE         build settings: SDK key, ad unit ids, tokens, store pages\n"
+           "  --safe-area L,B,R,T     screen pixels off each side of the safe area (a phone's\n"
+           "                          notch and home bar)\n"
            "  --help                  this text\n";
 }
 
@@ -87,6 +104,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.online = true;
         } else if (a == "--settings") {
             if (!TakeValue(args, i, c.settings, error)) return std::nullopt;
+        } else if (a == "--safe-area") {
+            if (!TakeValue(args, i, value, error)) return std::nullopt;
+            std::array<float, 4> insets{};
+            if (!ParseInsets(value, insets)) {
+                error = "--safe-area needs four whole numbers of pixels L,B,R,T, not \"" + value +
+                        "\"";
+                return std::nullopt;
+            }
+            c.safeArea = insets;
         } else if (a == "--seed") {
             if (!TakeValue(args, i, value, error)) return std::nullopt;
             auto n = engine::ParseScriptInteger(value);

@@ -1,6 +1,7 @@
 #pragma once
 // The vellum-row command line. Parsing never exits; it returns the options or one clear line
 // saying what is wrong, and main turns that into exit status 2.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct CommandLine {
     std::vector<std::pair<std::string, std::string>> remote;  // remote variables
     bool online = false;
     std::string settings;                    // build settings file
+    // Screen pixels off the left, bottom, right and top of the window's safe area, to play a
+    // phone's notch and home bar.
+    std::optional<std::array<float, 4>> safeArea;
 
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();

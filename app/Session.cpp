@@ -64,6 +64,7 @@ std::optional<int> Session::Begin(bool traceLater) {
     game.settings = options.settings;
     game.seed = options.seed;
     game.demo = options.demo;
+    game.safeAreaInsets = options.safeArea;
     if (!SetUpGame(engine, game, error)) {
         std::cerr << "vellum-row: " << error << "\n";
         return 2;

@@ -11,6 +11,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/base/SaveKeys.h"
 #include "game/setup/GameSetup.h"
 
 namespace benchgame {
@@ -30,6 +32,9 @@ public:
         options.dataDir = folder;
         options.seed = seed;
         ready = SetUpGame(eng, options, error);
+        // A returning player who settled consent on an earlier run: the game opens at once.
+        if (auto* store = ready ? eng.Find<engine::KeyValueStore>() : nullptr)
+            SaveKeys::ConsentDialogDisplayed.Write(*store, 1);
     }
     ~Session() {
         runner.reset();

@@ -65,15 +65,18 @@ void DrawStrips(SceneRenderer& r, const engine::AdMediation& ads, float u) {
         float h = area.height * 0.8f, w = std::min(area.width, h * 320 / 50);
         Rect creative{area.x + (area.width - w) / 2, area.y + (area.height - h) / 2, w, h};
         r.FillRect(creative, stripCreative);
-        r.DrawText("Sample banner ad", Px(48 * u), creative, Color::White());
+        r.DrawText(std::string("Sample banner ad, ") +
+                       engine::AdMediation::PersonalisationText(ads.HasUserConsent()),
+                   Px(40 * u), creative, Color::White());
     }
     if (const auto& mrec = ads.MRec(); mrec && mrec->visible) {
         Rect area = Scaled(mrec->area, u);
         r.FillRect(area, Color::Black());
         Rect creative = Inset(area, 8 * u);
         r.FillRect(creative, stripCreative);
-        r.DrawText("Sample ad\nMedium rectangle", Px(56 * u), creative, Color::White(),
-                   Px(creative.width));
+        r.DrawText(std::string("Sample ad\nMedium rectangle\n") +
+                       engine::AdMediation::PersonalisationText(ads.HasUserConsent()),
+                   Px(56 * u), creative, Color::White(), Px(creative.width));
     }
 }
 
@@ -125,7 +128,9 @@ void DrawCard(SceneRenderer& r, const engine::AdMediation::ShowingAd& ad, Vec2 s
     r.DrawText("Sample ad", Px(120 * u), upper, Color::White());
     r.DrawText(ad.format == engine::AdFormat::Rewarded ? "Rewarded" : "Interstitial",
                Px(64 * u), lower, mutedText);
-    r.DrawText("Tap to visit the advertiser", Px(40 * u), foot, mutedText);
+    r.DrawText(std::string("Tap to visit the advertiser\n") +
+                   (ad.personalised ? "Personalised for you" : "Not personalised"),
+               Px(40 * u), foot, mutedText, Px(foot.width));
     if (std::string left = Countdown(ad); !left.empty()) {
         r.FillRect(l.countdown, creativeColor);
         r.DrawText(left, Px(44 * u), l.countdown, Color::White());

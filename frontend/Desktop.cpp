@@ -63,6 +63,7 @@ struct Services {
         const engine::Platform& old = engine.platform();
         platform->screenSize = old.screenSize;
         platform->safeArea = old.safeArea;
+        platform->safeAreaInsets = old.safeAreaInsets;
         platform->SetClipboard(old.GetClipboard());
         engine.SetPlatform(std::move(platform));
         if (auto* audio = engine.Find<engine::AudioEngine>()) AttachAudioDevice(*audio);

@@ -1,5 +1,7 @@
 #include "engine/core/Platform.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,6 +35,13 @@ std::string Platform::FormatCurrency(int64_t amount) const {
         if (left > 0 && left % 3 == 0) grouped += groupSeparator;
     }
     return (negative ? "-" : "") + currencySymbol + grouped;
+}
+
+Rect Platform::SafeArea() const {
+    const Insets& in = safeAreaInsets;
+    float width = std::max(0.0f, safeArea.width - in.left - in.right);
+    float height = std::max(0.0f, safeArea.height - in.bottom - in.top);
+    return {safeArea.x + in.left, safeArea.y + in.bottom, width, height};
 }
 
 }  // namespace engine

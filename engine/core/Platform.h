@@ -21,7 +21,16 @@ public:
     virtual void Quit() { quitRequested = true; }
 
     Vec2 screenSize{1125, 2436};
+    // What the device reports as safe to draw on; a desktop window is safe all over.
     Rect safeArea{0, 0, 1125, 2436};
+    // Screen pixels taken off each side of safeArea, to play a phone's notch (top) and home
+    // bar (bottom) on a desktop.
+    struct Insets {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    };
+    Insets safeAreaInsets;
+    // safeArea less the insets, never smaller than nothing.
+    Rect SafeArea() const;
     float dpi = 460;
     // The currency symbol and grouping of the device's locale; English by default.
     std::string currencySymbol = "$";

@@ -53,6 +53,16 @@ void AdMediation::Event(const char* format, const std::string& unit, const char*
         engine->Trace("ad", {{"format", format}, {"unit", unit}, {"phase", phase}});
 }
 
+const char* AdMediation::PersonalisationText(bool personalised) {
+    return personalised ? "personalised" : "not personalised";
+}
+
+void AdMediation::SetHasUserConsent(bool consent) {
+    hasUserConsent = consent;
+    Note(std::string("has-user-consent ") + (consent ? "true" : "false"));
+    Event("consent", "", consent ? "given" : "withheld");
+}
+
 void AdMediation::InitializeSdk() {
     if (initialized || initializing) return;
     if (sdkKey.empty()) {
@@ -140,8 +150,10 @@ void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
     card.adUnitId = adUnitId;
     card.secondsLeft = format == AdFormat::Interstitial ? interstitialSeconds : rewardedSeconds;
     card.closeAllowed = format == AdFormat::Rewarded || card.secondsLeft <= 0;
+    card.personalised = hasUserConsent;
     showing = card;
-    Note(std::string(AdFormatName(format)) + " " + adUnitId + " shows");
+    Note(std::string(AdFormatName(format)) + " " + adUnitId + " shows, " +
+         PersonalisationText(card.personalised));
     Event(format, adUnitId, "shown");
     if (format == AdFormat::Rewarded) rewardedEvents.OnAdDisplayed.Invoke(adUnitId);
 }

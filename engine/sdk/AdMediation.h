@@ -17,6 +17,7 @@
 //                           reward (rewarded only), closed
 //   banner, mrec:           created, shown, hidden
 //   sdk (unit ""):          initialised
+//   consent (unit ""):      given, withheld (the has-user-consent flag the game set)
 #include <map>
 #include <optional>
 #include <string>
@@ -80,6 +81,8 @@ public:
         // An interstitial can be closed once its countdown ran out; a rewarded ad at any
         // moment, forfeiting its reward when closed before the countdown ends.
         bool closeAllowed = false;
+        // Whether the player allowed personalised ads when the card was asked for.
+        bool personalised = false;
     };
 
     // A banner or medium rectangle: created at the bottom centre, shown or hidden.
@@ -111,8 +114,12 @@ public:
     Signal<> OnSdkInitialized;
     // Reported once initialised; settable before, as the command line does.
     ConsentDialogState consentDialogState = ConsentDialogState::Applies;
-    void SetHasUserConsent(bool consent) { hasUserConsent = consent; }
+    // The consent flow's answer. Until it is told, the SDK has no consent and serves ads
+    // that are not personalised; every sample ad says which kind it is.
+    void SetHasUserConsent(bool consent);
     bool HasUserConsent() const { return hasUserConsent; }
+    // "personalised" or "not personalised", as the sample ads say it.
+    static const char* PersonalisationText(bool personalised);
     void SetVerboseLogging(bool on) { verbose = on; }
     bool IsVerboseLoggingEnabled() const { return verbose; }
 

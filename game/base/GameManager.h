@@ -54,6 +54,7 @@ class ReturningCustomers;
 class TattooConfig;
 class TattooGunSkinConfig;
 class TattooRequestConfig;
+class WarningPanel;
 
 class SDKInitializer;
 
@@ -111,13 +112,15 @@ public:
     CharacterManager* characterManager = nullptr;
     // The drawing screen; the canvas calls its tutorial steps.
     DrawViewController* drawViewController = nullptr;
+    // The studio's consent reminder.
+    WarningPanel* warningPanel = nullptr;
     // The store of finished drawings; a plain object the hub owns and starts up. Never null.
     std::unique_ptr<ReturningCustomers> returningCustomers;
     // TODO: the references to the controllers of the studio, drawing screen, results,
     // economy and services (storeUpgrade,
     // tattooBookController, completeToastController,
-    // tattooGunSkinController, dayCompleteController, the three offer controllers,
-    // warningPanel) join here as those controllers are written.
+    // tattooGunSkinController, dayCompleteController, the three offer controllers) join here
+    // as those controllers are written.
 
     TattooConfig* tattooConfig() const { return tattooConfigA; }
     // The home overlay's view; none before the overlay is wired.
@@ -146,6 +149,12 @@ public:
     // Takes both interstitial completion handlers out of the ad service's lists.
     void RemoveSubscriptions();
     bool interstitialShowing() const { return showing; }
+
+    // Lets the gun paint or not, when a canvas exists (the settings screen stops drawing while
+    // it is open).
+    static void AllowDrawing(bool value);
+    // Whether the gun may paint; false without a canvas.
+    static bool DrawingAllowed();
 
     // The light haptic, for the scene's buttons to call.
     void UIHaptic();

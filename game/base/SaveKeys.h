@@ -23,6 +23,19 @@ struct SaveKeys {
         void Write(engine::KeyValueStore& store, int value) const { store.SetInt(key, value); }
         bool Exists(const engine::KeyValueStore& store) const { return store.HasKey(key); }
     };
+    // A choice the player made (settings, consent). A row that holds something other than an
+    // int (a string, a hand-edited value) is logged once per key and read as `unreadable`: the
+    // key's default for the settings, but 0 for a consent, so a withheld consent is never
+    // read as given.
+    struct Setting {
+        const char* key;
+        int defaultValue;
+        int unreadable;
+
+        int Read(const engine::KeyValueStore& store) const;
+        void Write(engine::KeyValueStore& store, int value) const { store.SetInt(key, value); }
+        bool Exists(const engine::KeyValueStore& store) const { return store.HasKey(key); }
+    };
     struct String {
         const char* key;
         const char* defaultValue;
@@ -52,10 +65,10 @@ struct SaveKeys {
     static constexpr Int PremiumCurrency{"PremiumCurrency", 0};
 
     // --- Audio and haptics ------------------------------------------------------------------
-    static constexpr Int MusicVolume{"MusicVolume", 1};
-    static constexpr Int EffectsVolume{"EffectsVolume", 1};
+    static constexpr Setting MusicVolume{"MusicVolume", 1, 1};
+    static constexpr Setting EffectsVolume{"EffectsVolume", 1, 1};
     // 1 = haptics on; any other value is off.
-    static constexpr Int Vibration{"Vibration", 1};
+    static constexpr Setting Vibration{"Vibration", 1, 1};
 
     // --- Tattoo and request catalogues ------------------------------------------------------
     // 1 = the current group is exhausted and its tattoos come at random.
@@ -69,7 +82,8 @@ struct SaveKeys {
     // Absent until the canvas first starts, which creates it with 0.
     static constexpr Int NumOfGames{"NumOfGames", 0};
     static constexpr Int PainOB{"PainOB", 0};
-    static constexpr Int LeftHandControl{"LeftHandControl", 0};
+    // 1 = the drawing screen's controls are laid out for the left hand.
+    static constexpr Setting LeftHandControl{"LeftHandControl", 0, 0};
 
     // --- Results, day end, offers -----------------------------------------------------------
     static constexpr Int TotalStars{"TotalStars", 0};
@@ -97,10 +111,14 @@ struct SaveKeys {
 
     // --- Services ---------------------------------------------------------------------------
     static constexpr Int RewardedAdsWatched{"RewardedAdsWatched", 0};
-    static constexpr Int AnalyticsConsent{"AnalyticsConsent", 1};
-    static constexpr Int AdvertisingConsent{"AdvertisingConsent", 1};
-    static constexpr Int ConsentDialogDisplayed{"ConsentDialogDisplayed", 0};
-    static constexpr Int DirectToDataControl{"DirectToDataControl", 0};
+    // While 0, no analytics event and no attribution milestone is sent.
+    static constexpr Setting AnalyticsConsent{"AnalyticsConsent", 1, 0};
+    // 1 = personalised advertising allowed.
+    static constexpr Setting AdvertisingConsent{"AdvertisingConsent", 1, 0};
+    // 1 once the player left the consent flow by accepting all or continuing without consent.
+    static constexpr Setting ConsentDialogDisplayed{"ConsentDialogDisplayed", 0, 0};
+    // 1 asks the consent scene to open straight on the data settings.
+    static constexpr Setting DirectToDataControl{"DirectToDataControl", 0, 0};
 
     // --- Keys built at run time -------------------------------------------------------------
     // A tattoo's progress lives under its reference picture's name (TattooData::tattoo.Name()):

@@ -149,8 +149,11 @@ void AutoPlay::Register(engine::ScriptRunner& runner) {
 void AutoPlay::StartDemo(engine::Engine& engine, int levels) {
     auto bot = std::make_shared<AutoPlay>(engine, levels, 1.0f);
     auto finished = std::make_shared<bool>(false);
-    engine.AddFrameService([bot, finished](double) {
+    engine.AddFrameService([bot, finished, &engine](double) {
         if (*finished) return;
+        // Consent is the player's to give: the bot starts once the studio is open.
+        engine::Scene* scene = engine.scenes().current();
+        if (!scene || scene->name() != "Game") return;
         engine::ScriptRunner::Status status = bot->Poll();
         if (status.kind == engine::ScriptRunner::Status::Kind::Continue) return;
         *finished = true;

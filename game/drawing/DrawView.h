@@ -16,6 +16,7 @@ namespace ui {
 class Button;
 class CanvasGroup;
 class Image;
+class RectTransform;
 }  // namespace ui
 }  // namespace engine
 
@@ -60,6 +61,9 @@ public:
     engine::ui::Button* obMediumSize = nullptr;
     engine::ui::Button* obFillSize = nullptr;
     engine::SpriteRenderer* fillOBImage = nullptr;
+    // The controls that change sides for left-handed play: each is mirrored about its
+    // parent's middle while "LeftHandControl" is 1.
+    std::vector<engine::ui::RectTransform*> handedControls;
 
     // --- Read-only views of the fields -----------------------------------------------------
     engine::ui::CanvasGroup* CanvasGroup() const;

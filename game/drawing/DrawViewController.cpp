@@ -386,7 +386,10 @@ void DrawViewController::SetDonePulse(bool on) {
 }
 
 void DrawViewController::PlaceDoneButton() {
-    if (drawView) Place(drawView->done, donePosition);
+    // Left-handed play has the button on the mirrored side.
+    engine::Vec2 position = donePosition;
+    if (controlsMirrored) position.x = -position.x;
+    if (drawView) Place(drawView->done, position);
 }
 
 // --- Prompts --------------------------------------------------------------------------------
@@ -453,11 +456,29 @@ void DrawViewController::StopResume() {
 
 // --- Frame ----------------------------------------------------------------------------------
 
+namespace {
+// The rectangle's mirror image about its parent's vertical middle line. Twice is the identity.
+void MirrorAcross(engine::ui::RectTransform& rect) {
+    float minX = rect.anchorMin.x;
+    rect.anchorMin.x = 1 - rect.anchorMax.x;
+    rect.anchorMax.x = 1 - minX;
+    rect.pivot.x = 1 - rect.pivot.x;
+    rect.anchoredPosition.x = -rect.anchoredPosition.x;
+}
+}  // namespace
+
 void DrawViewController::Update() {
     engine::KeyValueStore* store = Store();
     if (drawView && drawView->brush) {
         bool leftHanded = store && SaveKeys::LeftHandControl.Read(*store) == 1;
         drawView->brush->transform.localScale = {leftHanded ? -1.0f : 1.0f, 1, 1};
+    }
+    if (drawView) {
+        bool leftHanded = store && SaveKeys::LeftHandControl.Read(*store) == 1;
+        if (leftHanded != controlsMirrored) {
+            controlsMirrored = leftHanded;
+            for (engine::ui::RectTransform* rect : drawView->handedControls) MirrorAcross(*rect);
+        }
     }
     int lvlDone = LvlDone();
     if (lvlDone == 0 || lvlDone == 1) return;

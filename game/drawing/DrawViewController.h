@@ -179,6 +179,8 @@ private:
     engine::KeyValueStore* Store() const;
 
     bool checkPending = false;
+    // Whether the handed controls stand mirrored now.
+    bool controlsMirrored = false;
     engine::RoutineId resumeRoutine = 0;
     // The tutorials' listeners on the buttons they point at, one at a time each.
     engine::Connections mediumTutorialHandler{connections()};

@@ -9,9 +9,11 @@
 #include "engine/ui/Button.h"
 #include "game/content/CharactersConfig.h"
 #include "game/drawing/DrawViewController.h"
+#include "game/drawing/Drawable.h"
 #include "game/results/CompleteToastController.h"
 #include "game/results/ReturningCustomers.h"
 #include "game/services/SDKInitializer.h"
+#include "game/services/WarningPanel.h"
 #include "game/studio/MainOverlayController.h"
 #include "game/studio/MainOverlayView.h"
 
@@ -25,6 +27,14 @@ MainOverlayView* GameManager::HomeOverlayView() const {
 
 engine::ui::Label* GameManager::CurrencyLabel(const MainOverlayView* view) {
     return view ? view->Currency() : nullptr;
+}
+
+void GameManager::AllowDrawing(bool value) {
+    if (Penwork::Drawable::Instance) Penwork::Drawable::Instance->Can_Draw = value;
+}
+
+bool GameManager::DrawingAllowed() {
+    return Penwork::Drawable::Instance && Penwork::Drawable::Instance->Can_Draw;
 }
 
 // --- Start-up --------------------------------------------------------------------------------
@@ -86,7 +96,11 @@ void GameManager::Awake() {
         Step("CharactersConfig.Init");
     }
 
-    // TODO: WarningPanel.Init() comes here, before the ad service, with the consent screens.
+    if (warningPanel) {
+        warningPanel->Init();
+        Step("WarningPanel.Init");
+    }
+
     if (adService) {
         adService->Init();
         Step("SDKInitializer.Init");

@@ -2,18 +2,20 @@
 
 #include "game/hub/GameLoader.h"
 #include "game/scenes/BootScreen.h"
+#include "game/scenes/ConsentScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/AdSdkStarter.h"
 
 void BuildSplashScene(engine::Scene& scene) {
     scene.CreateObject("GameLoader").AddComponent<GameLoader>();
     BuildBootScreen(scene);
-    // The ad network starts while the game loads, as it would at boot.
+    // The consent scene starts the ad network; this starter takes over when the boot scene
+    // is the first one a run opens (or stands down if one already runs).
     scene.CreateObject("AdSdkStarter").AddComponent<AdSdkStarter>();
 }
 
 void RegisterGameScenes(engine::SceneManager& scenes) {
-    // TODO: "GDPR" goes first once the consent screens exist; the program then starts there.
+    scenes.AddToBuild("GDPR", BuildConsentScene);
     scenes.AddToBuild("Splash", BuildSplashScene);
     scenes.AddToBuild("Game", BuildGameScene);
 }

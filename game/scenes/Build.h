@@ -1,6 +1,6 @@
 #pragma once
 // The build's scene list: "GDPR" (the consent scene, first), "Splash" (the boot loader) and
-// "Game". Until the consent flow exists the list starts at "Splash".
+// "Game".
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 

@@ -484,6 +484,13 @@ void BuildDrawingScreen(GameSceneParts& parts) {
     for (BrushSettingView* panel : {controller.brushWidthView, controller.brushColorView})
         for (const ButtonData& item : panel->btns) view.obButtons.push_back(item.btn);
     view.ob2Buttons = view.obButtons;
+    // Left-handed play swaps the tools' sides: the slots along the tray and the top bar's
+    // reset and done buttons.
+    for (engine::ui::Button* tool : {view.brushWidth, view.brushColor, view.brushType,
+                                     view.store, view.brushOn})
+        view.handedControls.push_back(tool->gameObject().parent()->GetComponent<RectTransform>());
+    for (engine::ui::Button* button : {view.resetBtn, view.done})
+        view.handedControls.push_back(button->gameObject().GetComponent<RectTransform>());
 
     // The canvas and its world pieces, from the skin canvas.
     if (parts.drawable) {

@@ -20,6 +20,7 @@
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/HomeOverlay.h"
 #include "game/scenes/ResultsScreen.h"
+#include "game/scenes/SettingsScreen.h"
 #include "game/scenes/SkinCanvas.h"
 #include "game/scenes/StudioFloor.h"
 
@@ -117,6 +118,8 @@ void BuildGameScene(engine::Scene& scene) {
     BuildDrawingScreen(parts);
     BuildResultsScreen(parts);
     BuildHomeOverlay(parts);
+    BuildWarningOverlay(parts);
+    BuildSettingsScreen(parts);
     LinkStudioFloor(parts);
     BuildLogConsole(scene, hub);
 }

@@ -102,7 +102,14 @@ void BuildHomeOverlay(GameSceneParts& parts) {
     view.currencyText = &b.Counter("Cash", top, {0, 0.5f}, {60, 0}, "UI/coin");
     view.starText = &b.Counter("Stars", top, {1, 0.5f}, {-60, 0}, "UI/star_filled");
     view.starsGo = view.starText->gameObject().parent();
-    // TODO: settingsBtn (UI/settings, top right) joins here with the settings screen.
+    // The settings screen's button, at the right edge above the hint, where it covers
+    // neither the drawing screen's reference nor its tools; the settings screen wires it.
+    engine::GameObject& settings = b.Place("SettingsBtn", bg, {1, 0.5f}, {-50, 600},
+                                           {170, 170});
+    b.Picture(settings, "UI/Buttons/button_round");
+    b.Picture(b.Place("Icon", settings, {0.5f, 0.5f}, {0, 4}, {104, 104}), "UI/settings")
+        .raycastTarget = false;
+    view.settingsBtn = &settings.AddComponent<engine::ui::Button>();
 
     // The developer switch: an invisible patch between the two totals.
     engine::GameObject& debug = b.Place("DebugBtn", bg, {0.5f, 1}, {0, -60}, {220, 200});

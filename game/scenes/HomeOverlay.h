@@ -9,6 +9,7 @@
 //       TopBar/Cash/Amount             cash total
 //       TopBar/Stars/Amount            star total (Stars is the star counter, starsGo)
 //       DebugBtn                       invisible, top middle
+//       SettingsBtn                    right edge, opens the settings screen
 //       HintBtn                        right edge, hidden until a level shows
 //       SpecialOffer/Time              left edge, hidden until an offer runs
 //       BottomBtn/StartTatoo           the big start button

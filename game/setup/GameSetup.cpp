@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Platform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/sdk/AdMediation.h"
@@ -70,6 +71,10 @@ bool SetUpGame(engine::Engine& engine, const GameOptions& options, std::string& 
     engine.AddFrameService([&engine](double dt) { engine.Get<engine::AudioEngine>().Update(dt); });
     engine.Set(std::make_unique<engine::Haptics>(engine));
     InstallOutsideServices(engine, options, folder.Path());
+    if (options.safeAreaInsets) {
+        const auto& in = *options.safeAreaInsets;
+        engine.platform().safeAreaInsets = {in[0], in[1], in[2], in[3]};
+    }
     if (options.seed) engine.random().Seed(*options.seed);
     RegisterGameScenes(engine.scenes());
     bool loading = options.firstScene.empty() ? engine.scenes().LoadScene(0)

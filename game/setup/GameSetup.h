@@ -4,6 +4,7 @@
 // program (window, headless script, replay, screenshot), the in-process script tests and,
 // through the program, the whole-game tests all start the game here, so a service added for
 // one is there for all.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,6 +38,9 @@ struct GameOptions {
     std::string firstScene;
     // The bot plays a few levels (the window's --demo).
     bool demo = false;
+    // Screen pixels off the left, bottom, right and top of the safe area (a phone's notch and
+    // home bar, played on a desktop).
+    std::optional<std::array<float, 4>> safeAreaInsets;
 };
 
 // Sets up the engine's services and the build's scenes and asks for the first scene. Returns

@@ -29,10 +29,10 @@ namespace {
 // `ending` ends the hint's video.
 std::string Script(const std::string& consent, const std::string& ending) {
     return "seed 3\n"
-           "kv set LvlDone int 10\n" +
-           consent +
+           "kv set LvlDone int 10\n"
            "frames 1\n"
-           "ads init\n"
+           "ads init\n" +
+           consent +
            "ads ready\n"
            "until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 20\n"
            "autoplay 1 1\n"
@@ -51,8 +51,20 @@ std::string Script(const std::string& consent, const std::string& ending) {
            "frames 1\n";
 }
 
-const std::string interstitialThenHint = Script("", "ads finish");
-const std::string withoutConsent = Script("kv set AnalyticsConsent int 0\n", "ads close-early");
+// The consent opener: one player accepts all, the other turns analytics off and goes on
+// without consent past the final warning.
+const std::string acceptAll =
+    "until active Canvas/SafeArea/MakeBetterPanel/AwesomeButton 5\n"
+    "click Canvas/SafeArea/MakeBetterPanel/AwesomeButton\n";
+const std::string declineAnalytics =
+    "until active Canvas/SafeArea/MakeBetterPanel/ManageButton 5\n"
+    "click Canvas/SafeArea/MakeBetterPanel/ManageButton\n"
+    "click Canvas/SafeArea/HowBetterPanel/NextButton\n"
+    "click Canvas/SafeArea/DataSettingsPanel/AnalyticsRow\n"
+    "click Canvas/SafeArea/DataSettingsPanel/AcceptButton\n"
+    "click Canvas/SafeArea/FinalWarningPanel/UnderstandButton\n";
+const std::string interstitialThenHint = Script(acceptAll, "ads finish");
+const std::string withoutConsent = Script(declineAnalytics, "ads close-early");
 
 using GameRun = e2e::ProgramRun;
 

@@ -30,7 +30,10 @@ namespace {
 
 const char* firstDay = R"(seed 11
 frames 1
-# A new player: nobody presses start, the first customer comes in by themselves.
+# A new player accepts the consent opener.
+until active Canvas/SafeArea/MakeBetterPanel/AwesomeButton 10
+click Canvas/SafeArea/MakeBetterPanel/AwesomeButton
+# Nobody presses start, the first customer comes in by themselves.
 until active Canvas/DrawingScreen 20
 autoplay 4 1
 )";

@@ -21,6 +21,7 @@ namespace {
 const std::string toResults = R"(seed 5
 ads unready interstitial
 kv set LvlDone int 2
+kv set ConsentDialogDisplayed int 1
 frames 1
 until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 10
 click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo
@@ -31,7 +32,7 @@ click Canvas/CompleteToast/Content/ContinueBtn
 until active Canvas/CompleteToast/Content/PlayBtn 10
 )";
 // The line of the script's first command after toResults.
-const int firstEndingLine = 12;
+const int firstEndingLine = 13;
 const std::string play = "click Canvas/CompleteToast/Content/PlayBtn\n";
 const std::string retry = "click Canvas/CompleteToast/Content/RestartBtn\n";
 const std::string gone = "frames 40\nexpect active Canvas/CompleteToast no\n";
@@ -95,6 +96,8 @@ std::string FourLevels() {
         "seed 11\n"
         "ads unready interstitial\n"
         "frames 1\n"
+        "until active Canvas/SafeArea/MakeBetterPanel/AwesomeButton 10\n"
+        "click Canvas/SafeArea/MakeBetterPanel/AwesomeButton\n"
         "until active Canvas/DrawingScreen 20\n"
         "autoplay 1 1\n";
     for (int level = 2; level <= 4; ++level)

@@ -45,6 +45,11 @@ struct ProgramRun {
         }
         folder = pattern;
         fs::create_directories(folder / "data");
+        Run(script, extraArgs);
+    }
+    // Runs the program again on the same data folder, as a player starting the game again;
+    // the status and the trace are then the new run's.
+    void Run(const std::string& script, const std::string& extraArgs = "") {
         std::ofstream(folder / "script.txt") << script;
         std::string command = std::string("'") + VR_PROGRAM + "' --headless --script '" +
                               (folder / "script.txt").string() + "' --trace '" +
@@ -53,6 +58,8 @@ struct ProgramRun {
                               (folder / "out.txt").string() + "' 2>&1";
         int raw = std::system(command.c_str());
         status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        events.clear();
+        lines.clear();
         std::ifstream in(folder / "trace.jsonl");
         for (std::string line; std::getline(in, line);) {
             json event = json::parse(line, nullptr, false);

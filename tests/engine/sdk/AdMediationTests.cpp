@@ -267,3 +267,18 @@ TEST(AdMediation, InstallAdvancesItWithTheEnginesRealTime) {
     for (int i = 0; i < 70; ++i) e.Step(1.0 / 60);
     EXPECT_TRUE(ads.IsInitialized());
 }
+
+TEST(AdMediation, ACardIsPersonalisedOnlyWithTheConsentTheFlowGave) {
+    Ads a;
+    EXPECT_FALSE(a.ads.HasUserConsent());
+    for (bool consent : {false, true, false}) {
+        a.LoadBoth();
+        a.ads.SetHasUserConsent(consent);
+        a.ads.ShowInterstitial(inter);
+        ASSERT_TRUE(a.ads.Showing());
+        EXPECT_EQ(a.ads.Showing()->personalised, consent);
+        a.ads.FinishShowingAd();
+    }
+    EXPECT_STREQ(AdMediation::PersonalisationText(true), "personalised");
+    EXPECT_STREQ(AdMediation::PersonalisationText(false), "not personalised");
+}

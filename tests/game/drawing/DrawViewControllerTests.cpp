@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Platform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -404,6 +406,36 @@ TEST_F(DrawScreen, EscapeReturnsToTheWidthPanelAndLeftHandPlayMirrorsTheGun) {
     SaveKeys::LeftHandControl.Write(*store, 1);
     engine.Step(frame);
     EXPECT_EQ(view->brush->transform.localScale.x, -1);
+}
+
+TEST_F(DrawScreen, LeftHandPlayMovesTheToolsToTheOtherSideAndBack) {
+    Boot();
+    Select("anchor", ColorSelection::Black, GunWidth::Medium);
+    std::vector<engine::GameObject*> tools = {
+        view->brushWidth->gameObject().parent(), view->brushOn->gameObject().parent(),
+        &view->done->gameObject(), &view->resetBtn->gameObject()};
+    auto centre = [](engine::GameObject* o) {
+        return engine::ui::RectTransform::PlacementOf(*o).ScreenRect().center().x;
+    };
+    std::vector<float> right;
+    for (engine::GameObject* o : tools) right.push_back(centre(o));
+    float width = engine.platform().screenSize.x;
+    for (int leftHanded : {1, 0}) {
+        SCOPED_TRACE("LeftHandControl " + std::to_string(leftHanded));
+        SaveKeys::LeftHandControl.Write(*store, leftHanded);
+        engine.Step(frame);
+        for (size_t i = 0; i < tools.size(); ++i)
+            EXPECT_NEAR(centre(tools[i]), leftHanded ? width - right[i] : right[i], 0.5f)
+                << tools[i]->Path();
+    }
+    // Switched at home, before the next tattoo opens the screen.
+    view->Hide();
+    SaveKeys::LeftHandControl.Write(*store, 1);
+    engine.Step(frame);
+    Select("anchor", ColorSelection::Black, GunWidth::Medium);
+    Run(1);
+    for (size_t i = 0; i < tools.size(); ++i)
+        EXPECT_NEAR(centre(tools[i]), width - right[i], 0.5f) << tools[i]->Path();
 }
 
 // --- Tutorials ------------------------------------------------------------------------------

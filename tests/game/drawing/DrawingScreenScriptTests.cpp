@@ -45,7 +45,7 @@ void AddSelectCommand(engine::ScriptRunner& runner, engine::Resources& resources
 }
 
 TEST(DrawingScreenScript, AcceptingFinishAsksForAnInterstitialThenCompletesTheTattoo) {
-    gametest::InProcessGame game;
+    gametest::InProcessGame game("Splash");
     ASSERT_TRUE(game.ready);
     AddSelectCommand(game.runner, game.engine.Get<engine::Resources>());
     int status = game.Play("kv set LvlDone int 4\n"
@@ -75,7 +75,7 @@ TEST(DrawingScreenScript, AcceptingFinishAsksForAnInterstitialThenCompletesTheTa
 }
 
 TEST(DrawingScreenScript, AClickOnTheDoneButtonUnderTheOpenFinishDialogFailsNamingTheDialog) {
-    gametest::InProcessGame game;
+    gametest::InProcessGame game("Splash");
     ASSERT_TRUE(game.ready);
     AddSelectCommand(game.runner, game.engine.Get<engine::Resources>());
     int status = game.Play("kv set LvlDone int 4\n"

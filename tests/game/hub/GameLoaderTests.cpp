@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/sdk/AdMediation.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
@@ -79,17 +80,24 @@ TEST(GameLoader, ASceneThatIsNotInTheBuildLeavesTheBootSceneOnScreen) {
     EXPECT_EQ(engine.scenes().current()->name(), "Splash");
 }
 
-TEST(GameBoot, TheProgramStartsAtSplashAndTheHubStartsUpInOrderInGame) {
+TEST(GameBoot, TheProgramStartsAtTheConsentSceneThenSplashAndTheHubStartsUpInOrderInGame) {
     engine::Engine engine;
     engine.Set(engine::KeyValueStore::OpenInMemory());
+    // Consent does not apply here, so the flow goes on once the ad network is up.
+    auto& ads = engine::AdMediation::Install(engine);
+    ads.SetSdkKey("boot-test-key");
+    ads.consentDialogState = engine::ConsentDialogState::DoesNotApply;
     std::vector<nlohmann::json> trace;
     engine.SetTraceSink([&](const nlohmann::json& e) { trace.push_back(e); });
     RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
+    ASSERT_EQ(engine.scenes().NameOf(0), "GDPR");
 
+    double splash = RunUntil(engine, "Splash");
+    ASSERT_GT(splash, 0);
     double switched = RunUntil(engine, "Game");
-    ASSERT_GE(switched, 3.0);
-    EXPECT_LE(switched, 3.0 + 3 * kStep);
+    ASSERT_GE(switched - splash, 3.0 - kStep);
+    EXPECT_LE(switched - splash, 3.0 + 3 * kStep);
 
     std::vector<std::string> scenes;
     std::vector<std::string> steps;
@@ -97,16 +105,16 @@ TEST(GameBoot, TheProgramStartsAtSplashAndTheHubStartsUpInOrderInGame) {
         if (e["type"] == "scene") scenes.push_back(e["name"]);
         // The hub starts up in "Game", never while the boot scene shows.
         if (e["type"] == "startup") {
-            EXPECT_EQ(scenes.size(), 2u);
+            EXPECT_EQ(scenes.size(), 3u);
             steps.push_back(e["step"]);
         }
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Game"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"GDPR", "Splash", "Game"}));
     EXPECT_EQ(steps, (std::vector<std::string>{"log console", "copy button", "SeasonEvent = 0",
                                                "Instance", "GameEvents.Init",
                                                "DrawViewController.Init",
                                                "CompleteToastController.Init", "Wallet.Init",
-                                               "SDKInitializer.Init", "hub subscriptions",
+                                               "WarningPanel.Init", "SDKInitializer.Init", "hub subscriptions",
                                                "interstitial timer", "OnRewardDone"}));
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance->gameObject().name, "GameManager");

@@ -32,7 +32,8 @@ class InProcessGame {
     std::vector<nlohmann::json> events;
 
 public:
-    // firstScene: empty starts where the program does (the boot scene); "Game" skips it.
+    // firstScene: empty starts where the program does (the consent scene); "Splash" at the
+    // boot scene, past consent; "Game" skips both.
     // before: runs after set-up, before the first frame (write the store, tune a stand-in).
     explicit InProcessGame(std::string firstScene = "",
                            std::function<void(InProcessGame&)> before = {}) {

@@ -17,6 +17,10 @@
 #include "game/drawing/FinishView.h"
 #include "game/results/CompleteToastController.h"
 #include "game/results/CompleteToastView.h"
+#include "game/services/GDPR.h"
+#include "game/services/SettingsView.h"
+#include "game/services/SettingsViewController.h"
+#include "game/services/WarningPanel.h"
 #include "game/studio/MainOverlayController.h"
 #include "game/studio/MainOverlayView.h"
 #include "tests/FailOnContractErrors.h"
@@ -68,7 +72,7 @@ const std::vector<Reference<CompleteToastView>> completeToastView = {
     VR_REF(getMoreStars), VR_REF(starAdBonusBtn), VR_REF(starClaimAdVFX), VR_REF(continueBtn),
     VR_REF(bonusHolder), VR_TO_COME(shareBtn)};
 const std::vector<Reference<MainOverlayView>> mainOverlayView = {
-    VR_REF(bg), VR_TO_COME(settingsBtn), VR_REF(hintBtn), VR_REF(debugBtn), VR_REF(bottomBtn),
+    VR_REF(bg), VR_REF(settingsBtn), VR_REF(hintBtn), VR_REF(debugBtn), VR_REF(bottomBtn),
     VR_REF(startTatoo), VR_TO_COME(tattooBook), VR_TO_COME(gunSkins), VR_REF(currencyText),
     VR_REF(starText), VR_REF(starsGo), VR_TO_COME(bookNotification), VR_REF(specialOffer),
     VR_REF(specialOfferText)};
@@ -79,6 +83,20 @@ const std::vector<Reference<CompleteToastController>> completeToastController = 
     VR_REF(mainOverlayView), VR_REF(completeToastView), VR_REF(completitionChecker)};
 const std::vector<Reference<MainOverlayController>> mainOverlayController = {
     VR_REF(mainOverlayView), VR_REF(drawView)};
+const std::vector<Reference<GDPR>> gdpr = {
+    VR_REF(makeBetterPanel), VR_REF(howBetterPanel), VR_REF(dataSettingsPanel),
+    VR_REF(finalWarningPanel), VR_REF(awesomeButtonOne), VR_REF(manageDataSettingsButton),
+    VR_REF(awesomeButtonTwo), VR_REF(nextButton), VR_REF(acceptButton), VR_REF(backButton),
+    VR_REF(fixSettingsButton), VR_REF(understandButton), VR_REF(analyticsConsentButton),
+    VR_REF(advertisingConsentButton), VR_REF(checkmarkAnalytics), VR_REF(checkmarkAdvertising),
+    VR_REF(loadingImage)};
+const std::vector<Reference<SettingsView>> settingsView = {
+    VR_REF(bg), VR_REF(viewTransitionEvents), VR_REF(closeBtn), VR_REF(gdprBtn),
+    VR_REF(vibrationBtn), VR_REF(musicBtn), VR_REF(soundBtn), VR_REF(debugBtn),
+    VR_REF(debugPanel), VR_REF(leftHandControl), VR_REF(sdkInitializer)};
+const std::vector<Reference<SettingsViewController>> settingsViewController = {
+    VR_REF(settingsView), VR_REF(audioManager)};
+const std::vector<Reference<WarningPanel>> warningPanel = {VR_REF(tapButton)};
 
 // The references the scene got wrong on any instance of the view: a checked one unset, or one
 // still to come set (then marked "(now set)").
@@ -135,11 +153,18 @@ TEST(SceneWiring, EveryViewOfEveryBuiltSceneHasItsReferences) {
         expectSet("MainOverlayController",
                   Unset(scene, mainOverlayController, seen["MainOverlayController"]));
         expectSet("BrushSettingView", UnsetBrushItems(scene, seen["BrushSettingView"]));
+        expectSet("GDPR", Unset(scene, gdpr, seen["GDPR"]));
+        expectSet("SettingsView", Unset(scene, settingsView, seen["SettingsView"]));
+        expectSet("SettingsViewController",
+                  Unset(scene, settingsViewController, seen["SettingsViewController"]));
+        expectSet("WarningPanel", Unset(scene, warningPanel, seen["WarningPanel"]));
     }
-    // The tables above are checked only where the views exist: the game scene has each.
+    // The tables above are checked only where the views exist: the game scene has each, and
+    // the consent scene has the consent flow.
     for (const char* view : {"DrawView", "FinishView", "CompleteToastView", "MainOverlayView",
                              "DrawViewController", "CompleteToastController",
-                             "MainOverlayController"})
+                             "MainOverlayController", "GDPR", "SettingsView",
+                             "SettingsViewController", "WarningPanel"})
         EXPECT_EQ(seen[view], 1) << view;
     EXPECT_EQ(seen["BrushSettingView"], 3);
 }

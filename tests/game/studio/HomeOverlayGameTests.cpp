@@ -10,7 +10,7 @@ namespace {
 
 // Plays a script on the build's real scenes, from the boot scene on, and returns the trace.
 std::vector<nlohmann::json> Play(const std::string& script, int& status, std::string& errors) {
-    gametest::InProcessGame game;
+    gametest::InProcessGame game("Splash");
     status = game.Play(script);
     errors = game.errors;
     return game.Trace();
