@@ -47,7 +47,7 @@ engine::ui::Label& Body(const Kit& kit, GameObject& panel, const char* text, flo
 void PrivacyLink(const Kit& kit, GameObject& panel, GDPR& flow, float y) {
     auto& link = kit.Link("PrivacyLink", panel, {0.5f, 0}, {0, y}, {700, 80},
                           "Read our privacy policy", 40, LinkColour);
-    link.onClick.AddListener([&flow] { flow.OpenLink(PrivacyAddress); });
+    link.onClick.Connect(flow, [&flow] { flow.OpenLink(PrivacyAddress); });
 }
 
 // A consent row: the whole row flips the choice; the box's tick shows it.

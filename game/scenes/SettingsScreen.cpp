@@ -59,11 +59,11 @@ void BuildDebugPanel(const Kit& kit, GameObject& panel, SettingsView& view,
     view.debugBtn = &kit.Button("DebugBtn", debug, {0, 0.5f}, {0, 0}, {420, 130},
                                 "UI/Buttons/button_grey_medium", "MEDIATION", 40);
     auto& debugger = debug.AddComponent<MediationDebugger>();
-    view.debugBtn->onClick.AddListener([&debugger] { debugger.ShowMediationDebugger(); });
+    view.debugBtn->onClick.Connect(debugger, [&debugger] { debugger.ShowMediationDebugger(); });
     auto& rating = kit.Button("RatingBtn", debug, {1, 0.5f}, {0, 0}, {420, 130},
                               "UI/Buttons/button_grey_medium", "RATING", 40);
     SDKInitializer* ads = parts.sdkInitializer;
-    rating.onClick.AddListener([ads] {
+    rating.onClick.Connect(rating, [ads] {
         if (ads) ads->ForceShowRatingPrompt();
     });
     view.debugPanel = &debug;
@@ -148,7 +148,7 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     social.urlName = SocialAddress;
     auto& followButton = follow.AddComponent<engine::ui::Button>();
     followButton.transition = engine::ui::Transition::None;
-    followButton.onClick.AddListener([&social] { social.OpenLink(); });
+    followButton.onClick.Connect(social, [&social] { social.OpenLink(); });
     BuildDebugPanel(kit, panel, view, parts);
 
     auto& transitions = bg.AddComponent<VantorLibrary::ViewTransitionEvents>();
@@ -163,5 +163,5 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     bg.SetActive(false);
 
     if (parts.mainOverlayView && parts.mainOverlayView->settingsBtn)
-        parts.mainOverlayView->settingsBtn->onClick.AddListener([&view] { view.Show(); });
+        parts.mainOverlayView->settingsBtn->onClick.Connect(view, [&view] { view.Show(); });
 }

@@ -36,7 +36,7 @@ void GDPR::Start() {
         return;
     }
     if (ads->IsInitialized()) OnSdkInitialized();
-    else ads->OnSdkInitialized.Add(this, [this] { OnSdkInitialized(); });
+    else ads->OnSdkInitialized.Connect(*this, [this] { OnSdkInitialized(); });
 }
 
 void GDPR::OnSdkInitialized() {
@@ -66,8 +66,8 @@ void GDPR::OnSdkInitialized() {
 void GDPR::WireButtons() {
     if (wired) return;
     wired = true;
-    auto on = [](engine::ui::Button* button, auto action) {
-        if (button) button->onClick.AddListener(action);
+    auto on = [this](engine::ui::Button* button, auto action) {
+        if (button) button->onClick.Connect(*this, action);
     };
     on(awesomeButtonOne, [this] { AcceptAll(); });
     on(awesomeButtonTwo, [this] { AcceptAll(); });
@@ -153,8 +153,4 @@ void GDPR::Leave(bool hasUserConsent) {
     left = true;
     if (engine::AdMediation* ads = Ads()) ads->SetHasUserConsent(hasUserConsent);
     GetEngine().scenes().LoadScene(nextScene);
-}
-
-void GDPR::OnDestroy() {
-    if (engine::AdMediation* ads = Ads()) ads->OnSdkInitialized.Remove(this);
 }

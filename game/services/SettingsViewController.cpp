@@ -32,22 +32,21 @@ void SettingsViewController::Start() {
     SettingsView* view = settingsView;
     if (!view) return;
     DecideConsentButton();
-    if (view->gdprBtn) view->gdprBtn->onClick.AddListener([this] { OpenDataSettings(); });
-    if (view->closeBtn) view->closeBtn->onClick.AddListener([view] { view->Hide(); });
-    if (view->vibrationBtn) view->vibrationBtn->onClick.AddListener([this] { FlipVibration(); });
-    if (view->musicBtn) view->musicBtn->onClick.AddListener([this] { FlipMusic(); });
-    if (view->soundBtn) view->soundBtn->onClick.AddListener([this] { FlipSound(); });
+    if (view->gdprBtn) view->gdprBtn->onClick.Connect(*this, [this] { OpenDataSettings(); });
+    if (view->closeBtn) view->closeBtn->onClick.Connect(*this, [view] { view->Hide(); });
+    if (view->vibrationBtn) view->vibrationBtn->onClick.Connect(*this, [this] { FlipVibration(); });
+    if (view->musicBtn) view->musicBtn->onClick.Connect(*this, [this] { FlipMusic(); });
+    if (view->soundBtn) view->soundBtn->onClick.Connect(*this, [this] { FlipSound(); });
     if (view->leftHandControl) {
-        view->leftHandControl->onValueChanged.AddListener(
+        view->leftHandControl->onValueChanged.Connect(*this,
             [this](bool on) { OnLeftHandChanged(on); });
         auto* store = GetEngine().Find<engine::KeyValueStore>();
         view->leftHandControl->SetIsOnWithoutNotify(
             store && SaveKeys::LeftHandControl.Read(*store) == 1);
     }
-    std::weak_ptr<bool> living = alive;
     GameEvents::Receive<GameEvents::DebugMode>().Subscribe(
-        [view, living](const GameEvents::DebugMode&) {
-            if (!living.expired() && view->debugPanel) view->debugPanel->SetActive(true);
+        *this, [view](const GameEvents::DebugMode&) {
+            if (view->debugPanel) view->debugPanel->SetActive(true);
         });
     RefreshMarkers();
 }
@@ -70,7 +69,7 @@ void SettingsViewController::DecideConsentButton() {
     }
     // Hidden until the SDK says whether consent applies.
     button->gameObject().SetActive(false);
-    ads->OnSdkInitialized.Add(this, decide);
+    ads->OnSdkInitialized.Connect(*this, decide);
 }
 
 void SettingsViewController::OpenDataSettings() {
@@ -120,9 +119,4 @@ void SettingsViewController::RefreshMarkers() {
     ShowMarker(settingsView->vibrationBtn, SaveKeys::Vibration.Read(*store) != 1);
     ShowMarker(settingsView->musicBtn, SaveKeys::MusicVolume.Read(*store) != 1);
     ShowMarker(settingsView->soundBtn, SaveKeys::EffectsVolume.Read(*store) != 1);
-}
-
-void SettingsViewController::OnDestroy() {
-    alive.reset();
-    if (auto* ads = GetEngine().Find<engine::AdMediation>()) ads->OnSdkInitialized.Remove(this);
 }

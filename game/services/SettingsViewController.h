@@ -26,7 +26,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void DecideConsentButton();
@@ -37,5 +36,4 @@ private:
     void OnLeftHandChanged(bool on);
     AudioManager* Audio();
 
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

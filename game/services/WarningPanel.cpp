@@ -14,18 +14,17 @@ void WarningPanel::Awake() {
                  SaveKeys::AdvertisingConsent.Read(*store) != 0;
     wasActive = !given;
     gameObject().SetActive(wasActive);
-    if (wasActive && tapButton) tapButton->onClick.AddListener([this] { BackToDataSettings(); });
+    if (wasActive && tapButton) tapButton->onClick.Connect(*this, [this] { BackToDataSettings(); });
 }
 
 void WarningPanel::Init() {
-    std::weak_ptr<bool> living = alive;
     GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
-        [this, living](const GameEvents::TattooSelected&) {
-            if (!living.expired() && wasActive) gameObject().SetActive(false);
+        *this, [this](const GameEvents::TattooSelected&) {
+            if (wasActive) gameObject().SetActive(false);
         });
     GameEvents::Receive<GameEvents::BackFromDrwaing>().Subscribe(
-        [this, living](const GameEvents::BackFromDrwaing&) {
-            if (!living.expired() && wasActive) gameObject().SetActive(true);
+        *this, [this](const GameEvents::BackFromDrwaing&) {
+            if (wasActive) gameObject().SetActive(true);
         });
 }
 
@@ -35,4 +34,3 @@ void WarningPanel::BackToDataSettings() {
     GetEngine().scenes().LoadScene(consentScene);
 }
 
-void WarningPanel::OnDestroy() { alive.reset(); }

@@ -24,10 +24,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void BackToDataSettings();
 
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -25,6 +25,7 @@ const std::string proceed = "Canvas/CompleteToast/Content/ContinueBtn";
 const std::string start =
     "seed 5\n"
     "kv set LvlDone int 10\n"
+    "kv set ConsentDialogDisplayed int 1\n"
     "frames 1\n"
     "ads init\n"
     "ads ready\n"
