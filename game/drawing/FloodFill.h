@@ -2,14 +2,22 @@
 // The growing fill: from the pixel under the needle it floods the region of pixels that share
 // that pixel's colour, clipped to a disc whose radius starts at 5 and grows by 3 each frame.
 //
-// The region is found by horizontal runs: a run fills pixels along a row until one fails the
-// test (another colour, already filled, an opaque mask line when the stroke began off the
-// mask, or outside the disc), and every filled pixel queues its upper and lower neighbour when
-// that neighbour still has the region's colour; a queued point runs right from itself and left
-// from the pixel before it. The result of a pass only grows with the radius, so instead of
-// recomputing the whole disc every frame, each pass keeps what it filled and remembers where a
-// run stopped only because of the disc; the next, wider pass resumes exactly there. The filled
-// pixels are the same as a full recomputation would give.
+// What one pass at radius r fills is fixed by the rule of horizontal runs: a run fills pixels
+// along a row until one fails the test (another colour, already filled, an opaque mask line
+// when the stroke began off the mask, or outside the disc); every filled pixel queues its
+// upper and lower neighbour when that neighbour has the region's colour; a queued point runs
+// right from itself and left from the pixel before it. So a pass fills exactly the pixels
+// reachable from the needle among the open pixels (the region's colour, no line) inside the
+// disc, where a pixel reaches its four neighbours and also, through a queued neighbour that
+// fails the test (a line, or outside the disc), the pixel left of that neighbour: the fill
+// slips diagonally down-left and up-left past the end of a line.
+//
+// That set only grows with the radius, and a pixel reached within one disc has all its
+// neighbours inside the next (the radius grows by more than a diagonal step). So the fill is a
+// search by passes: each pass takes the pixels the last one left waiting outside its disc,
+// fills them and spreads from them within the new disc, and leaves waiting what lies beyond.
+// Every pixel is looked at a few times and filled once over the whole fill, and a pass costs
+// what it adds.
 //
 // A pixel's colour and mask flag are read the first time the fill looks at it, so a fill costs
 // the region it covers, not the whole layer. The object keeps its per-pixel state from one fill
@@ -33,8 +41,10 @@ struct Point {
 
 class FloodFill {
 public:
-    int startRadius = 5;
-    int index = 3;  // growth of the radius per frame, in pixels
+    static constexpr int startRadius = 5;
+    static constexpr int index = 3;  // growth of the radius per frame, in pixels
+    // A pixel next to one inside a disc (diagonals included) lies inside the next disc.
+    static_assert(index * index > 2);
 
     // Takes the colour under (aX, aY) in the stroke layer as the one to replace. A point outside
     // the layer has no region: its passes fill nothing. `stopAtLines` is set when the stroke
@@ -55,50 +65,44 @@ public:
     void Settle(const PixelLayer& stroke, const MaskMap& mask);
 
 private:
-    enum class Verdict { Fill, Stop, Disc };
-    struct Resume {
-        int16_t x, y;
-        bool right;
-    };
+    // Per pixel, one byte: it has been read; it may be filled (the colour under the needle, no
+    // line); it has that colour under a line; it has been reached (waiting or filled); it waits
+    // for the next pass, outside this one's disc.
+    static constexpr uint8_t Known = 1;
+    static constexpr uint8_t Open = 2;
+    static constexpr uint8_t Line = 4;
+    static constexpr uint8_t Reached = 8;
+    static constexpr uint8_t Deferred = 16;
 
-    uint8_t StateAt(size_t i, int x, int y);
-    Verdict Test(int x, int y);
-    // The disc's columns on each row at the current radius (left > right where it misses), so
-    // the disc test is two comparisons.
-    void DiscRows();
-    void Run(int x, int y, bool right);
-    void FillPixel(int x, int y);
-    void Queue(int x, int y);
+    // The state array has a border of one pixel that reads as another colour, so neighbours
+    // need no bounds tests: pixel (x, y) is at Cell(x, y).
+    size_t Cell(int x, int y) const {
+        return static_cast<size_t>(x + 1) + static_cast<size_t>(y + 1) * static_cast<size_t>(stride);
+    }
+    uint8_t Read(size_t pixel) const;
+    void ResetState(size_t cells);
+    void Touch(int x0, int y0, int x1, int y1);
+    // Room for `more` entries past the given counts in both queues.
+    void Reserve(size_t nowCount, size_t laterCount, size_t more);
 
     int aX = 0, aY = 0;
     int w = 0, h = 0;
+    int stride = 0;
     int curW = 0;
     bool hasRegion = false;
-    bool stopAtLines = false;
     Color32 fillByte{};
-    Color32 refCol{};
-    bool first = true;
-    // Per pixel: it has the colour under the needle, it has been filled, a line stops the fill
-    // there, it has been read. One byte a pixel keeps the passes in cache.
-    static constexpr uint8_t RefColour = 1;
-    static constexpr uint8_t Filled = 2;
-    static constexpr uint8_t Blocked = 4;
-    static constexpr uint8_t Known = 8;
+    uint32_t refWord = 0;
+    uint8_t stopFlag = 0;
     std::vector<uint8_t> state;
-    int stateWidth = 0;
     // The rectangle of pixels read since the state was last cleared (empty when x1 < x0).
     int knownX0 = 0, knownY0 = 0, knownX1 = -1, knownY1 = -1;
     const Color32* source = nullptr;
     const uint8_t* maskFlags = nullptr;
-    uint8_t stopFlag = 0;
-    std::vector<Point> nodes;
-    size_t nodesHead = 0;
-    std::vector<Resume> resumes;
-    std::vector<Resume> resuming;
-    std::vector<int> discL, discR;
-    // Set during a pass.
-    Color32* pixels = nullptr;
-    int minX = 0, minY = 0, maxX = -1, maxY = -1;
+    // Reached pixels to fill in this pass, and those waiting for the next. The vectors are
+    // storage; the count says how much of `later` is in use.
+    std::vector<Point> now;
+    std::vector<Point> later;
+    size_t laterCount = 0;
 };
 
 }  // namespace Penwork
