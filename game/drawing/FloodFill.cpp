@@ -24,7 +24,9 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     w = stroke.width;
     h = stroke.height;
     curW = startRadius;
-    laterCount = 0;
+    passNumber = 0;
+    now.clear();
+    later.clear();
     // Points are 16-bit, so a layer beyond that has no region rather than wrapped coordinates.
     hasRegion = stroke.Contains(x, y) && w < INT16_MAX && h < INT16_MAX;
     if (!hasRegion) return;
@@ -47,26 +49,17 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     knownX0 = w;
     knownY0 = h;
     knownX1 = knownY1 = -1;
+    halfChord.assign(static_cast<size_t>(h), -1);
+    chordPass.assign(static_cast<size_t>(h), -1);
     stopFlag = stopAtLines ? MaskMap::StopsFill : 0;
     source = stroke.pixels.data();
     maskFlags = mask.AllFlags().data();
 
     // The first pass starts at the needle; when a line covers the needle's own pixel, only the
     // run to its left can start.
-    Reserve(0, 0, 1);
     Touch(x - 1, y, x, y);
-    const size_t pixel = stroke.Index(x, y);
-    size_t cell = Cell(x, y);
-    state[cell] = Read(pixel);
-    if (!(state[cell] & Open) && x >= 1) {
-        --cell;
-        state[cell] = Read(pixel - 1);
-        --x;
-    }
-    if (state[cell] & Open) {
-        state[cell] |= Reached;
-        later[laterCount++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    }
+    if (!(Look(x, y) & Open)) --x;
+    if (x >= 0 && (Look(x, y) & Open)) Wait(x, y);
 }
 
 void FloodFill::ResetState(size_t cells) {
@@ -88,98 +81,109 @@ void FloodFill::Touch(int x0, int y0, int x1, int y1) {
     knownY1 = std::max(knownY1, std::min(y1, h - 1));
 }
 
-void FloodFill::Reserve(size_t nowUsed, size_t laterUsed, size_t more) {
-    // Each pixel is reached once a fill, so the queues never outgrow the layer.
-    auto grow = [&](std::vector<Point>& queue, size_t used) {
-        if (used + more > queue.size()) queue.resize(std::max(queue.size() * 2, used + more + 1024));
-    };
-    grow(now, nowUsed);
-    grow(later, laterUsed);
-}
-
 inline uint8_t FloodFill::Read(size_t pixel) const {
     if (Word(source[pixel]) != refWord) return Known;
     return (maskFlags[pixel] & stopFlag) ? Known | Line : Known | Open;
+}
+
+inline uint8_t FloodFill::Look(int x, int y) {
+    uint8_t& s = state[Cell(x, y)];
+    if (!(s & Known)) s = Read(static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w));
+    return s;
 }
 
 void FloodFill::Settle(const PixelLayer& stroke, const MaskMap& mask) {
     if (!hasRegion) return;
     source = stroke.pixels.data();
     maskFlags = mask.AllFlags().data();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t& s = state[Cell(x, y)];
-            if (!(s & Known)) s = Read(stroke.Index(x, y));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) Look(x, y);
+    Touch(0, 0, w - 1, h - 1);
+}
+
+inline int FloodFill::HalfChord(int y) {
+    const size_t row = static_cast<size_t>(y);
+    int half = halfChord[row];
+    if (chordPass[row] != passNumber) {
+        // The disc only grows, so the half width grows from where it was.
+        const int dy = y - aY, rest = r2 - dy * dy;
+        while ((half + 1) * (half + 1) <= rest) ++half;
+        halfChord[row] = half;
+        chordPass[row] = passNumber;
+    }
+    return half;
+}
+
+void FloodFill::Span(int x, int y) {
+    if (Look(x, y) & Filled) return;
+    const int half = HalfChord(y);
+    const int left = std::max(aX - half, 0), right = std::min(aX + half, w - 1);
+    int x0 = x, x1 = x;
+    while (x0 > left && Takes(Look(x0 - 1, y))) --x0;
+    while (x1 < right && Takes(Look(x1 + 1, y))) ++x1;
+    // A span that reaches the disc's edge goes on in the next pass.
+    if (x0 == left && left > 0 && Takes(Look(left - 1, y))) Wait(left - 1, y);
+    if (x1 == right && right < w - 1 && Takes(Look(right + 1, y))) Wait(right + 1, y);
+    Touch(x0 - 1, y, x1 + 1, y);
+
+    uint8_t* cell = &state[Cell(x0, y)];
+    Color32* pixel = pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);
+    const Color32 paint = fillByte;
+    for (int i = 0; i <= x1 - x0; ++i) {
+        cell[i] |= Filled;
+        pixel[i] = paint;
+    }
+    minX = std::min(minX, x0);
+    maxX = std::max(maxX, x1);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+    if (y + 1 < h) Scan(y + 1, x0, x1);
+    if (y >= 1) Scan(y - 1, x0, x1);
+}
+
+void FloodFill::Scan(int y, int x0, int x1) {
+    const int half = HalfChord(y);
+    Touch(x0 - 1, y, x1, y);
+    // Above or below the span's first pixel, a pixel of the region's colour that cannot be
+    // filled in this pass (a line, or outside the disc) starts the run left of it. Further
+    // along the span, the pixel left of such a neighbour is itself next to the span.
+    const uint8_t first = Look(x0, y);
+    if ((first & Line) || ((first & Open) && (x0 < aX - half || x0 > aX + half))) {
+        if (x0 >= 1 && Takes(Look(x0 - 1, y))) Reach(x0 - 1, y, half);
+    }
+    // One start for each run of pixels the fill may take: inside the disc if the run meets it,
+    // else for the next pass.
+    for (int x = x0; x <= x1; ++x) {
+        if (!Takes(Look(x, y))) continue;
+        const int u = x;
+        while (x < x1 && Takes(Look(x + 1, y))) ++x;
+        const int from = std::max(u, aX - half), to = std::min(x, aX + half);
+        if (from <= to) {
+            now.push_back({static_cast<int16_t>(from), static_cast<int16_t>(y)});
+        } else {
+            Wait(u, y);
         }
     }
-    Touch(0, 0, w - 1, h - 1);
 }
 
 RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
     if (!hasRegion) return {};
-    source = stroke.pixels.data();
+    pixels = stroke.pixels.data();
+    source = pixels;
     maskFlags = mask.AllFlags().data();
-    // Everything the loop uses is local: its byte stores could otherwise alias the members.
-    Color32* const pixels = stroke.pixels.data();
-    uint8_t* const cells = state.data();
-    const int cx = aX, cy = aY, width = w;
-    const ptrdiff_t up = stride;
-    const int r2 = curW * curW;
-    const Color32 paint = fillByte;
+    r2 = curW * curW;
+    ++passNumber;
     now.swap(later);
-    size_t nowCount = laterCount;
-    laterCount = 0;
-    Point* nowData = now.data();
-    Point* laterData = later.data();
-    int minX = w, minY = h, maxX = -1, maxY = -1;
-
-    // Reaches a neighbour (at dx, dy from the needle) and returns its state: an open pixel not
-    // reached yet goes into this pass when it lies in the disc, else into the next. Both queues
-    // have room for it, so it is written to both and counted in one.
-    auto reach = [&](ptrdiff_t cell, size_t pixel, int dx, int dy) {
-        uint8_t s = cells[cell];
-        if (!(s & Known)) s = Read(pixel);
-        if ((s & (Open | Reached)) == Open) {
-            const bool inside = dx * dx + dy * dy <= r2;
-            s = static_cast<uint8_t>(s | Reached | (inside ? 0 : Deferred));
-            const Point p{static_cast<int16_t>(cx + dx), static_cast<int16_t>(cy + dy)};
-            nowData[nowCount] = p;
-            laterData[laterCount] = p;
-            nowCount += inside;
-            laterCount += !inside;
-        }
-        cells[cell] = s;
-        return s;
-    };
-
-    for (size_t i = 0; i < nowCount; ++i) {
-        if (nowCount + 6 > now.size() || laterCount + 6 > later.size()) {
-            Reserve(nowCount, laterCount, 6);
-            nowData = now.data();
-            laterData = later.data();
-        }
-        const int x = nowData[i].x, y = nowData[i].y;
-        const ptrdiff_t c = static_cast<ptrdiff_t>(Cell(x, y));
-        const size_t p = stroke.Index(x, y);
-        const size_t row = static_cast<size_t>(width);
-        pixels[p] = paint;
-        cells[c] = Known | Open | Reached;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-        const int dx = x - cx, dy = y - cy;
-        reach(c + 1, p + 1, dx + 1, dy);
-        reach(c - 1, p - 1, dx - 1, dy);
-        const uint8_t above = reach(c + up, p + row, dx, dy + 1);
-        const uint8_t below = reach(c - up, p - row, dx, dy - 1);
-        // A neighbour above or below of the region's colour that cannot be filled in this pass
-        // (a line, or outside the disc) still starts the run to its left.
-        if (above & (Line | Deferred)) reach(c + up - 1, p + row - 1, dx - 1, dy + 1);
-        if (below & (Line | Deferred)) reach(c - up - 1, p - row - 1, dx - 1, dy - 1);
+    later.clear();
+    minX = w;
+    minY = h;
+    maxX = maxY = -1;
+    while (!now.empty()) {
+        const Point p = now.back();
+        now.pop_back();
+        Span(p.x, p.y);
     }
     if (maxX < 0) return {};
-    Touch(minX - 1, minY - 1, maxX + 1, maxY + 1);
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 

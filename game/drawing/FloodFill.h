@@ -14,10 +14,11 @@
 //
 // That set only grows with the radius, and a pixel reached within one disc has all its
 // neighbours inside the next (the radius grows by more than a diagonal step). So the fill is a
-// search by passes: each pass takes the pixels the last one left waiting outside its disc,
-// fills them and spreads from them within the new disc, and leaves waiting what lies beyond.
-// Every pixel is looked at a few times and filled once over the whole fill, and a pass costs
-// what it adds.
+// search by passes over horizontal spans: a pass takes the pixels the last one left waiting
+// outside its disc, grows each into the longest span of open pixels inside the new disc, looks
+// along the rows above and below the span for open pixels to start from (and, past a neighbour
+// that cannot be filled, at the pixel left of it), and leaves waiting what lies beyond the disc.
+// Every pixel is filled once over the whole fill, and a pass costs what it adds.
 //
 // A pixel's colour and mask flag are read the first time the fill looks at it, so a fill costs
 // the region it covers, not the whole layer. The object keeps its per-pixel state from one fill
@@ -66,29 +67,43 @@ public:
 
 private:
     // Per pixel, one byte: it has been read; it may be filled (the colour under the needle, no
-    // line); it has that colour under a line; it has been reached (waiting or filled); it waits
-    // for the next pass, outside this one's disc.
+    // line); it has that colour under a line; it has been filled.
     static constexpr uint8_t Known = 1;
     static constexpr uint8_t Open = 2;
     static constexpr uint8_t Line = 4;
-    static constexpr uint8_t Reached = 8;
-    static constexpr uint8_t Deferred = 16;
+    static constexpr uint8_t Filled = 8;
 
-    // The state array has a border of one pixel that reads as another colour, so neighbours
-    // need no bounds tests: pixel (x, y) is at Cell(x, y).
+    // The state array has a border of one pixel that reads as another colour, so a neighbour
+    // left or right needs no bounds test: pixel (x, y) is at Cell(x, y).
     size_t Cell(int x, int y) const {
         return static_cast<size_t>(x + 1) + static_cast<size_t>(y + 1) * static_cast<size_t>(stride);
     }
+    // The state of a pixel, read from the layer the first time it is asked for.
+    uint8_t Look(int x, int y);
     uint8_t Read(size_t pixel) const;
+    // Open and not filled: a pixel the fill may still take.
+    static bool Takes(uint8_t s) { return (s & (Open | Filled)) == Open; }
+    // Half the width of the current disc on row y (its columns are aX - half ... aX + half), or
+    // -1 where the row misses it.
+    int HalfChord(int y);
+    // Grows a span from a reached pixel, fills it and looks along its neighbouring rows.
+    void Span(int x, int y);
+    // Row y over the columns x0 ... x1 next to a span just filled.
+    void Scan(int y, int x0, int x1);
+    void Wait(int x, int y) { later.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)}); }
+    void Reach(int x, int y, int half) {
+        if (x < aX - half || x > aX + half) return Wait(x, y);
+        now.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    }
     void ResetState(size_t cells);
     void Touch(int x0, int y0, int x1, int y1);
-    // Room for `more` entries past the given counts in both queues.
-    void Reserve(size_t nowCount, size_t laterCount, size_t more);
 
     int aX = 0, aY = 0;
     int w = 0, h = 0;
     int stride = 0;
     int curW = 0;
+    int r2 = 0;
+    int passNumber = 0;
     bool hasRegion = false;
     Color32 fillByte{};
     uint32_t refWord = 0;
@@ -98,11 +113,15 @@ private:
     int knownX0 = 0, knownY0 = 0, knownX1 = -1, knownY1 = -1;
     const Color32* source = nullptr;
     const uint8_t* maskFlags = nullptr;
-    // Reached pixels to fill in this pass, and those waiting for the next. The vectors are
-    // storage; the count says how much of `later` is in use.
+    // Per row, the disc's half width and the pass it was found for.
+    std::vector<int> halfChord;
+    std::vector<int> chordPass;
+    // Reached pixels to grow spans from in this pass, and those waiting for the next.
     std::vector<Point> now;
     std::vector<Point> later;
-    size_t laterCount = 0;
+    // Set during a pass.
+    Color32* pixels = nullptr;
+    int minX = 0, minY = 0, maxX = -1, maxY = -1;
 };
 
 }  // namespace Penwork
