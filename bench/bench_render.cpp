@@ -11,7 +11,8 @@
 //   Unchanged/NAME         the screen drawn again with nothing changed; target 0.5× the anchor
 //   RenderFrame            a whole frame of 100 sprites and 300 UI elements (images plain,
 //                          sliced and filled, solid panels, labels) at 1125 × 2436;
-//                          target 8 ms, given as `target` in anchor units and as `target_ms`
+//                          target 16× the anchor (the frame budget of 8 ms it was first given,
+//                          over a frame copy of about half a millisecond)
 //   UploadWhole (anchor)   a 512 × 512 texture changed everywhere, uploaded
 //   UploadRegion           the same texture changed in a 64 × 64 area; target 1/20 the anchor
 //
@@ -51,7 +52,7 @@ using benchtiming::MeanNanos;
 using benchtiming::NanosSince;
 
 constexpr int Width = 1125, Height = 2436, Side = 512;
-constexpr double FrameTargetMs = 8.0;
+constexpr double BusyFrameTarget = 16.0;
 constexpr double RegionTarget = 1.0 / 20.0;
 constexpr double ScreenTarget = 6.0;
 constexpr double UnchangedTarget = 0.5;
@@ -182,9 +183,8 @@ void RenderFrame(benchmark::State& state) {
     double nanos = NanosSince(start) / static_cast<double>(state.iterations());
     double anchor = FrameAnchor();
     state.counters["ratio"] = nanos / anchor;
-    state.counters["target"] = FrameTargetMs * 1e6 / anchor;
+    state.counters["target"] = BusyFrameTarget;
     state.counters["ms"] = nanos / 1e6;
-    state.counters["target_ms"] = FrameTargetMs;
 }
 BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond);
 

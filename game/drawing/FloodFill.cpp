@@ -55,11 +55,16 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     source = stroke.pixels.data();
     maskFlags = mask.AllFlags().data();
 
-    // The first pass starts at the needle; when a line covers the needle's own pixel, only the
-    // run to its left can start.
+    wholeDisc = true;
+    discFilled = false;
+    discHalf.assign(static_cast<size_t>(h), -1);
+
+    // A search from the first pass on starts at the needle; when a line covers the needle's own
+    // pixel, only the run to its left can start.
     Touch(x - 1, y, x, y);
-    if (!(Look(x, y) & Open)) --x;
-    if (x >= 0 && (Look(x, y) & Open)) Wait(x, y);
+    const Row row = RowAt(y);
+    if (!(row.Look(x) & Open)) --x;
+    if (x >= 0 && (row.Look(x) & Open)) Queue(later, row, x, y);
 }
 
 void FloodFill::ResetState(size_t cells) {
@@ -81,23 +86,25 @@ void FloodFill::Touch(int x0, int y0, int x1, int y1) {
     knownY1 = std::max(knownY1, std::min(y1, h - 1));
 }
 
-inline uint8_t FloodFill::Read(size_t pixel) const {
-    if (Word(source[pixel]) != refWord) return Known;
-    return (maskFlags[pixel] & stopFlag) ? Known | Line : Known | Open;
+FloodFill::Row FloodFill::RowAt(int y) const {
+    const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
+    return {const_cast<uint8_t*>(state.data()) + Cell(0, y), source + first, maskFlags + first,
+            refWord, stopFlag};
 }
 
-inline uint8_t FloodFill::Look(int x, int y) {
-    uint8_t& s = state[Cell(x, y)];
-    if (!(s & Known)) s = Read(static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w));
-    return s;
+uint8_t FloodFill::Row::Read(int x) const {
+    if (Word(source[x]) != ref) return Known;
+    return (mask[x] & stop) ? Known | Line : Known | Open;
 }
 
 void FloodFill::Settle(const PixelLayer& stroke, const MaskMap& mask) {
     if (!hasRegion) return;
     source = stroke.pixels.data();
     maskFlags = mask.AllFlags().data();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) Look(x, y);
+    for (int y = 0; y < h; ++y) {
+        const Row row = RowAt(y);
+        for (int x = 0; x < w; ++x) row.Look(x);
+    }
     Touch(0, 0, w - 1, h - 1);
 }
 
@@ -114,18 +121,7 @@ inline int FloodFill::HalfChord(int y) {
     return half;
 }
 
-void FloodFill::Span(int x, int y) {
-    if (Look(x, y) & Filled) return;
-    const int half = HalfChord(y);
-    const int left = std::max(aX - half, 0), right = std::min(aX + half, w - 1);
-    int x0 = x, x1 = x;
-    while (x0 > left && Takes(Look(x0 - 1, y))) --x0;
-    while (x1 < right && Takes(Look(x1 + 1, y))) ++x1;
-    // A span that reaches the disc's edge goes on in the next pass.
-    if (x0 == left && left > 0 && Takes(Look(left - 1, y))) Wait(left - 1, y);
-    if (x1 == right && right < w - 1 && Takes(Look(right + 1, y))) Wait(right + 1, y);
-    Touch(x0 - 1, y, x1 + 1, y);
-
+void FloodFill::FillRun(int y, int x0, int x1) {
     uint8_t* cell = &state[Cell(x0, y)];
     Color32* pixel = pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);
     const Color32 paint = fillByte;
@@ -137,31 +133,101 @@ void FloodFill::Span(int x, int y) {
     maxX = std::max(maxX, x1);
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
+}
+
+bool FloodFill::DiscPass() {
+    const int y0 = std::max(0, aY - curW), y1 = std::min(h - 1, aY + curW);
+    Touch(std::max(0, aX - curW), y0, std::min(w - 1, aX + curW), y1);
+    // The ring's columns on a row: left of what the row already has, and right of it.
+    auto ring = [&](int y, auto each) {
+        const int half = HalfChord(y), old = discHalf[static_cast<size_t>(y)];
+        const int left = std::max(0, aX - half), right = std::min(w - 1, aX + half);
+        if (old < 0) return each(left, right);
+        return each(left, std::min(right, aX - old - 1)) &&
+               each(std::max(left, aX + old + 1), right);
+    };
+    for (int y = y0; y <= y1; ++y) {
+        const Row row = RowAt(y);
+        const bool open = ring(y, [&](int x0, int x1) {
+            for (int x = x0; x <= x1; ++x)
+                if (!(row.Look(x) & Open)) return false;
+            return true;
+        });
+        if (!open) return false;
+    }
+    for (int y = y0; y <= y1; ++y) {
+        ring(y, [&](int x0, int x1) {
+            if (x0 <= x1) FillRun(y, x0, x1);
+            return true;
+        });
+        discHalf[static_cast<size_t>(y)] = HalfChord(y);
+    }
+    discFilled = true;
+    return true;
+}
+
+void FloodFill::StartAroundDisc() {
+    for (int y = 0; y < h; ++y) {
+        const int old = discHalf[static_cast<size_t>(y)];
+        if (old < 0) continue;
+        const int left = std::max(0, aX - old), right = std::min(w - 1, aX + old);
+        const Row row = RowAt(y);
+        if (left > 0) Reach(row, left - 1, y, HalfChord(y));
+        if (right < w - 1) Reach(row, right + 1, y, HalfChord(y));
+        // Along the rows beside it, only the columns those rows have not filled.
+        for (const int next : {y + 1, y - 1}) {
+            if (next < 0 || next >= h) continue;
+            const int half = discHalf[static_cast<size_t>(next)];
+            const int nextLeft = half < 0 ? right + 1 : std::max(0, aX - half);
+            const int nextRight = half < 0 ? right : std::min(w - 1, aX + half);
+            if (left < nextLeft) Scan(next, left, std::min(right, nextLeft - 1));
+            if (right > nextRight) Scan(next, std::max(left, nextRight + 1), right);
+        }
+    }
+}
+
+void FloodFill::Span(int x, int y) {
+    const Row row = RowAt(y);
+    if (row.Look(x) & Filled) return;
+    const int half = HalfChord(y);
+    const int left = std::max(aX - half, 0), right = std::min(aX + half, w - 1);
+    int x0 = x, x1 = x;
+    while (x0 > left && Takes(row.Look(x0 - 1))) --x0;
+    while (x1 < right && Takes(row.Look(x1 + 1))) ++x1;
+    // A span that reaches the disc's edge goes on in the next pass.
+    if (x0 == left && left > 0) Reach(row, left - 1, y, half);
+    if (x1 == right && right < w - 1) Reach(row, right + 1, y, half);
+    FillRun(y, x0, x1);
     if (y + 1 < h) Scan(y + 1, x0, x1);
     if (y >= 1) Scan(y - 1, x0, x1);
 }
 
 void FloodFill::Scan(int y, int x0, int x1) {
     const int half = HalfChord(y);
-    Touch(x0 - 1, y, x1, y);
+    const int discLeft = aX - half, discRight = aX + half;
+    const Row row = RowAt(y);
     // Above or below the span's first pixel, a pixel of the region's colour that cannot be
     // filled in this pass (a line, or outside the disc) starts the run left of it. Further
     // along the span, the pixel left of such a neighbour is itself next to the span.
-    const uint8_t first = Look(x0, y);
-    if ((first & Line) || ((first & Open) && (x0 < aX - half || x0 > aX + half))) {
-        if (x0 >= 1 && Takes(Look(x0 - 1, y))) Reach(x0 - 1, y, half);
+    const uint8_t first = row.Look(x0);
+    if ((first & Line) || ((first & Open) && (x0 < discLeft || x0 > discRight))) {
+        if (x0 >= 1) Reach(row, x0 - 1, y, half);
     }
     // One start for each run of pixels the fill may take: inside the disc if the run meets it,
-    // else for the next pass.
+    // else for the next pass. A run wholly inside or wholly outside that holds a queued pixel
+    // has its start already.
     for (int x = x0; x <= x1; ++x) {
-        if (!Takes(Look(x, y))) continue;
+        uint8_t s = row.Look(x);
+        if (!Takes(s)) continue;
         const int u = x;
-        while (x < x1 && Takes(Look(x + 1, y))) ++x;
-        const int from = std::max(u, aX - half), to = std::min(x, aX + half);
+        while (x < x1 && Takes(row.Look(x + 1))) s |= row.cells[++x];
+        const int from = std::max(u, discLeft), to = std::min(x, discRight);
+        const bool straddles = from <= to && (from != u || to != x);
+        if ((s & Queued) && !straddles) continue;
         if (from <= to) {
-            now.push_back({static_cast<int16_t>(from), static_cast<int16_t>(y)});
+            Queue(now, row, from, y);
         } else {
-            Wait(u, y);
+            Queue(later, row, u, y);
         }
     }
 }
@@ -173,17 +239,31 @@ RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
     maskFlags = mask.AllFlags().data();
     r2 = curW * curW;
     ++passNumber;
-    now.swap(later);
-    later.clear();
     minX = w;
     minY = h;
     maxX = maxY = -1;
-    while (!now.empty()) {
-        const Point p = now.back();
-        now.pop_back();
-        Span(p.x, p.y);
+    if (wholeDisc && !DiscPass()) {
+        wholeDisc = false;
+        // The needle's own starting point is in `later` until a pass has filled the disc.
+        if (discFilled) later.clear();
+    }
+    if (!wholeDisc) {
+        now.swap(later);
+        later.clear();
+        if (discFilled) {
+            discFilled = false;
+            StartAroundDisc();
+        }
+        while (!now.empty()) {
+            const Point p = now.back();
+            now.pop_back();
+            Span(p.x, p.y);
+        }
     }
     if (maxX < 0) return {};
+    // Every pixel a pass reads lies next to one it fills (the disc's ring and the needle are
+    // noted where they are read).
+    Touch(minX - 1, minY - 1, maxX + 1, maxY + 1);
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 

@@ -20,6 +20,10 @@
 // that cannot be filled, at the pixel left of it), and leaves waiting what lies beyond the disc.
 // Every pixel is filled once over the whole fill, and a pass costs what it adds.
 //
+// While every pixel of the disc is open, the region is the disc itself: such a pass only checks
+// and fills the ring the disc gained, row by row. The first pass whose ring is not all open
+// starts the search from the pixels around the disc filled so far.
+//
 // A pixel's colour and mask flag are read the first time the fill looks at it, so a fill costs
 // the region it covers, not the whole layer. The object keeps its per-pixel state from one fill
 // to the next and clears only the part the last fill looked at. A caller that changes the
@@ -67,33 +71,61 @@ public:
 
 private:
     // Per pixel, one byte: it has been read; it may be filled (the colour under the needle, no
-    // line); it has that colour under a line; it has been filled.
+    // line); it has that colour under a line; it has been filled; a span will grow from it (in
+    // this pass when inside the disc, else in the next), so a run holding it needs no other.
     static constexpr uint8_t Known = 1;
     static constexpr uint8_t Open = 2;
     static constexpr uint8_t Line = 4;
     static constexpr uint8_t Filled = 8;
+    static constexpr uint8_t Queued = 16;
 
     // The state array has a border of one pixel that reads as another colour, so a neighbour
     // left or right needs no bounds test: pixel (x, y) is at Cell(x, y).
     size_t Cell(int x, int y) const {
         return static_cast<size_t>(x + 1) + static_cast<size_t>(y + 1) * static_cast<size_t>(stride);
     }
-    // The state of a pixel, read from the layer the first time it is asked for.
-    uint8_t Look(int x, int y);
-    uint8_t Read(size_t pixel) const;
+    // One row of the state and of what it is read from, held in locals by the loops (their byte
+    // stores could otherwise alias the members they read).
+    struct Row {
+        uint8_t* cells;
+        const Color32* source;
+        const uint8_t* mask;
+        uint32_t ref;
+        uint8_t stop;
+        // The state of pixel x, read from the layer the first time it is asked for.
+        uint8_t Look(int x) const {
+            uint8_t& s = cells[x];
+            if (!(s & Known)) s = Read(x);
+            return s;
+        }
+        uint8_t Read(int x) const;
+    };
+    Row RowAt(int y) const;
     // Open and not filled: a pixel the fill may still take.
     static bool Takes(uint8_t s) { return (s & (Open | Filled)) == Open; }
     // Half the width of the current disc on row y (its columns are aX - half ... aX + half), or
     // -1 where the row misses it.
     int HalfChord(int y);
+    // A pass while the region is the whole disc: false, with nothing filled, when the ring it
+    // adds is not all open.
+    bool DiscPass();
+    // The search's starting points around the disc filled so far.
+    void StartAroundDisc();
+    void FillRun(int y, int x0, int x1);
     // Grows a span from a reached pixel, fills it and looks along its neighbouring rows.
     void Span(int x, int y);
     // Row y over the columns x0 ... x1 next to a span just filled.
     void Scan(int y, int x0, int x1);
-    void Wait(int x, int y) { later.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)}); }
-    void Reach(int x, int y, int half) {
-        if (x < aX - half || x > aX + half) return Wait(x, y);
-        now.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    void Queue(std::vector<Point>& queue, const Row& row, int x, int y) {
+        row.cells[x] |= Queued;
+        queue.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    }
+    // A pixel the fill may take, unless it is queued already: into this pass when inside the
+    // disc, else into the next.
+    void Reach(const Row& row, int x, int y, int half) {
+        const uint8_t s = row.Look(x);
+        if (!Takes(s) || (s & Queued)) return;
+        Queue(x < aX - half || x > aX + half ? later : now, row, x, y);
     }
     void ResetState(size_t cells);
     void Touch(int x0, int y0, int x1, int y1);
@@ -105,6 +137,10 @@ private:
     int r2 = 0;
     int passNumber = 0;
     bool hasRegion = false;
+    // The region is still the whole disc; `discHalf` is its half width per row (-1: none).
+    bool wholeDisc = false;
+    bool discFilled = false;
+    std::vector<int> discHalf;
     Color32 fillByte{};
     uint32_t refWord = 0;
     uint8_t stopFlag = 0;
