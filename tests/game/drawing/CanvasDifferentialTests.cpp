@@ -297,5 +297,84 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{40, 30, Color(0.2f, 0.4f, 0.6f, 0.5f), 6},
                       Case{30, 40, Color(0.1f, 0.1f, 0.1f, 0.1f), 7}));
 
+
+// Fills among lines that leave diagonal gaps (one-pixel diagonals, broken segments, the needle
+// on a line) and patches of paint, on layers wide enough for the disc to grow past them: the
+// canvas's fill matches the literal one after every pass.
+PixelLayer LineMaze(engine::Random& rng, int w, int h, int lines) {
+    PixelLayer mask(w, h);
+    for (int i = 0; i < lines; ++i) {
+        int x = rng.Range(0, w), y = rng.Range(0, h);
+        int dx = rng.Range(-1, 2), dy = rng.Range(-1, 2);
+        if (dx == 0 && dy == 0) dx = 1;
+        for (int step = rng.Range(4, w); step > 0 && mask.Contains(x, y); --step) {
+            if (rng.Range(0, 9) != 0) mask.At(x, y) = MASK_COLORS[1];  // now and then a gap
+            x += dx;
+            y += dy;
+        }
+    }
+    return mask;
+}
+
+struct FillCase {
+    int width, height, lines;
+    uint64_t seed;
+};
+
+class FillMatchesLiteralRules : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillMatchesLiteralRules, AfterEveryPass) {
+    const FillCase& c = GetParam();
+    engine::Random rng(c.seed);
+    for (int round = 0; round < 6; ++round) {
+        Pair pair(c.width, c.height, Color::Clear());
+        PixelLayer mask = LineMaze(rng, c.width, c.height, c.lines);
+        pair.fast.SetMask(mask);
+        pair.slow.maskLayer.SetPixels32(mask.pixels);
+        // Committed paint for the fill to stop at, seeded into the stroke layer.
+        for (int blot = 0; blot < 3; ++blot) {
+            Vec2 at(static_cast<float>(rng.Range(0, c.width)),
+                    static_cast<float>(rng.Range(0, c.height)));
+            int r = rng.Range(1, 6);
+            auto paint = [&](auto& canvas) {
+                canvas.previous_drag_position = Vec2{};
+                canvas.PenBrush(at, Color(1, 0, 0, 1), r);
+                canvas.ApplyLayer2();
+            };
+            paint(pair.fast);
+            paint(pair.slow);
+        }
+        int x = rng.Range(0, c.width), y = rng.Range(0, c.height);
+        if (round % 3 == 0) {
+            // The needle on a line.
+            for (size_t i = 0; i < mask.pixels.size(); ++i) {
+                if (mask.pixels[i] == MASK_COLORS[1]) {
+                    x = static_cast<int>(i % static_cast<size_t>(c.width));
+                    y = static_cast<int>(i / static_cast<size_t>(c.width));
+                    break;
+                }
+            }
+        }
+        auto start = [&](auto& canvas) {
+            canvas.firstClick = true;
+            canvas.CopyLayer1();
+            canvas.FloodFillArea(x, y, Color(0, 0, 1, 1), 2);
+        };
+        start(pair.fast);
+        start(pair.slow);
+        ASSERT_TRUE(Same(pair)) << "round " << round << ", first pass from " << x << ", " << y;
+        for (int pass = 1; pass <= c.width / 3 + 1; ++pass) {
+            pair.fast.FloodFillStep();
+            pair.slow.FloodFillStep();
+            ASSERT_TRUE(Same(pair)) << "round " << round << ", pass " << pass << " from " << x
+                                    << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mazes, FillMatchesLiteralRules,
+                         ::testing::Values(FillCase{96, 80, 12, 11}, FillCase{120, 64, 30, 12},
+                                           FillCase{70, 110, 60, 13}, FillCase{48, 48, 4, 14}));
+
 }  // namespace
 }  // namespace Penwork
