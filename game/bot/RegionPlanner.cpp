@@ -13,9 +13,16 @@ namespace bot {
 using engine::Vec2;
 
 RegionPlanner::RegionPlanner(const std::vector<uint8_t>& in, int w, int h,
-                             const StrokePlanner& rules)
-    : in(in), w(w), h(h), rules(rules), covered(in.size(), 0), skipped(in.size(), 0),
-      inside(in.size(), 0.0f), nearRegion(in.size(), 0), linkMark(in.size(), 0) {
+                             const StrokePlanner& rules, Buffers& buffers)
+    : in(in), w(w), h(h), rules(rules), covered(buffers.covered), skipped(buffers.skipped),
+      inside(buffers.inside), nearRegion(buffers.nearRegion), linkMark(buffers.linkMark),
+      linkStart(buffers.linkStart), linkEnd(buffers.linkEnd) {
+    covered.assign(in.size(), 0);
+    skipped.assign(in.size(), 0);
+    inside.assign(in.size(), 0.0f);
+    nearRegion.assign(in.size(), 0);
+    // The link arrays are left clear by every search and link, so only a new size resets them.
+    if (linkMark.size() != in.size()) linkMark.assign(in.size(), 0);
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = in.data() + Index(0, y);

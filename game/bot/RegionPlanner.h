@@ -21,8 +21,22 @@ public:
     // The pixels of a dab of radius r around its centre, as the canvas paints it.
     static std::vector<Offset> Disc(int r);
 
-    // `in` marks the region's pixels; it must outlive the planner.
-    RegionPlanner(const std::vector<uint8_t>& in, int w, int h, const StrokePlanner& rules);
+    // The per-pixel working arrays, kept by the caller so that the regions of one picture
+    // planned one after another reuse them instead of allocating and clearing fresh layers.
+    struct Buffers {
+        std::vector<uint8_t> covered;
+        std::vector<uint8_t> skipped;
+        std::vector<float> inside;
+        std::vector<uint8_t> nearRegion;
+        std::vector<uint8_t> linkMark;  // all clear between searches
+        std::vector<int> linkStart;     // the stroke starting at a pixel; all -1 between links
+        std::vector<int> linkEnd;       // the stroke ending at a pixel; all -1 between links
+    };
+
+    // `in` marks the region's pixels; it and `buffers` must outlive the planner, which has the
+    // buffers to itself while it lives.
+    RegionPlanner(const std::vector<uint8_t>& in, int w, int h, const StrokePlanner& rules,
+                  Buffers& buffers);
 
     // Zig-zag scan lines where the needle stays within `spill` of the region.
     void ScanLines(int r, PlanPass& pass);
@@ -64,13 +78,13 @@ private:
     const std::vector<uint8_t>& in;
     int w, h;
     const StrokePlanner& rules;
-    std::vector<uint8_t> covered;
-    std::vector<uint8_t> skipped;
-    std::vector<float> inside;        // distance to the nearest pixel outside the region
-    std::vector<uint8_t> nearRegion;  // a pixel of the region lies within `spill`
-    mutable std::vector<uint8_t> linkMark;  // all clear between searches
-    mutable std::vector<int> linkStart;     // the stroke starting at a pixel; all -1 between links
-    mutable std::vector<int> linkEnd;       // the stroke ending at a pixel; all -1 between links
+    std::vector<uint8_t>& covered;
+    std::vector<uint8_t>& skipped;
+    std::vector<float>& inside;        // distance to the nearest pixel outside the region
+    std::vector<uint8_t>& nearRegion;  // a pixel of the region lies within `spill`
+    std::vector<uint8_t>& linkMark;
+    std::vector<int>& linkStart;
+    std::vector<int>& linkEnd;
 };
 
 }  // namespace bot

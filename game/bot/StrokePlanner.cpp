@@ -75,7 +75,8 @@ std::vector<PlanStroke> StrokePlanner::Cover(const std::vector<uint8_t>& region,
                                              int height, int needle) const {
     PlanPass pass{-1, needle, {}};
     if (region.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return {};
-    RegionPlanner planner(region, width, height, *this);
+    RegionPlanner::Buffers buffers;
+    RegionPlanner planner(region, width, height, *this, buffers);
     planner.ScanLines(needle, pass);
     planner.Walk(needle, pass);
     planner.Link(needle, pass);
@@ -111,10 +112,11 @@ StrokePlan StrokePlanner::Plan(const Penwork::PixelLayer& reference, float skill
     });
 
     StrokePlan plan;
+    std::vector<uint8_t> in(labels.size());
+    RegionPlanner::Buffers buffers;
     for (int colour : order) {
-        std::vector<uint8_t> in(labels.size());
         for (size_t i = 0; i < labels.size(); ++i) in[i] = labels[i] == colour ? 1 : 0;
-        RegionPlanner region(in, w, h, *this);
+        RegionPlanner region(in, w, h, *this, buffers);
         for (int r : needles) {
             PlanPass pass{colour, r, {}};
             region.ScanLines(r, pass);
