@@ -1,6 +1,7 @@
 #include "game/drawing/FloodFill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Penwork {
@@ -112,8 +113,10 @@ inline int FloodFill::HalfChord(int y) {
     const size_t row = static_cast<size_t>(y);
     int half = halfChord[row];
     if (chordPass[row] != passNumber) {
-        // The disc only grows, so the half width grows from where it was.
+        // The disc only grows, so the half width grows from where it was; a row met for the
+        // first time far from the needle starts near its root.
         const int dy = y - aY, rest = r2 - dy * dy;
+        if (rest >= 0 && half < 0) half = std::max(-1, static_cast<int>(std::sqrt(rest)) - 1);
         while ((half + 1) * (half + 1) <= rest) ++half;
         halfChord[row] = half;
         chordPass[row] = passNumber;
@@ -122,13 +125,15 @@ inline int FloodFill::HalfChord(int y) {
 }
 
 void FloodFill::FillRun(int y, int x0, int x1) {
-    uint8_t* cell = &state[Cell(x0, y)];
-    Color32* pixel = pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);
-    const Color32 paint = fillByte;
-    for (int i = 0; i <= x1 - x0; ++i) {
-        cell[i] |= Filled;
-        pixel[i] = paint;
-    }
+    uint8_t* const cell = &state[Cell(x0, y)];
+    Color32* const pixel =
+        pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);
+    const uint32_t paint = Word(fillByte);
+    const int count = x1 - x0 + 1;
+    // Every pixel of a run is known and open; whether it was queued no longer matters.
+    std::memset(cell, Known | Open | Filled, static_cast<size_t>(count));
+    // Whole words, so the stores are not made byte by byte.
+    for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(pixel + i), &paint, sizeof paint);
     minX = std::min(minX, x0);
     maxX = std::max(maxX, x1);
     minY = std::min(minY, y);
