@@ -130,10 +130,12 @@ void FloodFill::FillRun(int y, int x0, int x1) {
         pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);
     const uint32_t paint = Word(fillByte);
     const int count = x1 - x0 + 1;
-    // Every pixel of a run is known and open; whether it was queued no longer matters.
-    std::memset(cell, Known | Open | Filled, static_cast<size_t>(count));
-    // Whole words, so the stores are not made byte by byte.
-    for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(pixel + i), &paint, sizeof paint);
+    // Every pixel of a run is known and open; whether it was queued no longer matters. The
+    // colour goes in whole words, so the stores are not made byte by byte.
+    for (int i = 0; i < count; ++i) {
+        cell[i] = Known | Open | Filled;
+        std::memcpy(static_cast<void*>(pixel + i), &paint, sizeof paint);
+    }
     minX = std::min(minX, x0);
     maxX = std::max(maxX, x1);
     minY = std::min(minY, y);
@@ -191,23 +193,8 @@ void FloodFill::StartAroundDisc() {
     }
 }
 
-void FloodFill::Span(int x, int y) {
-    const Row row = RowAt(y);
-    if (row.Look(x) & Filled) return;
-    const int half = HalfChord(y);
-    const int left = std::max(aX - half, 0), right = std::min(aX + half, w - 1);
-    int x0 = x, x1 = x;
-    while (x0 > left && Takes(row.Look(x0 - 1))) --x0;
-    while (x1 < right && Takes(row.Look(x1 + 1))) ++x1;
-    // A span that reaches the disc's edge goes on in the next pass.
-    if (x0 == left && left > 0) Reach(row, left - 1, y, half);
-    if (x1 == right && right < w - 1) Reach(row, right + 1, y, half);
-    FillRun(y, x0, x1);
-    if (y + 1 < h) Scan(y + 1, x0, x1);
-    if (y >= 1) Scan(y - 1, x0, x1);
-}
-
-void FloodFill::Scan(int y, int x0, int x1) {
+// Inlined into Span, which calls it twice a span: the call itself cost as much as a short scan.
+[[gnu::always_inline]] inline void FloodFill::Scan(int y, int x0, int x1) {
     const int half = HalfChord(y);
     const int discLeft = aX - half, discRight = aX + half;
     const Row row = RowAt(y);
@@ -235,6 +222,22 @@ void FloodFill::Scan(int y, int x0, int x1) {
             Queue(later, row, u, y);
         }
     }
+}
+
+void FloodFill::Span(int x, int y) {
+    const Row row = RowAt(y);
+    if (row.Look(x) & Filled) return;
+    const int half = HalfChord(y);
+    const int left = std::max(aX - half, 0), right = std::min(aX + half, w - 1);
+    int x0 = x, x1 = x;
+    while (x0 > left && Takes(row.Look(x0 - 1))) --x0;
+    while (x1 < right && Takes(row.Look(x1 + 1))) ++x1;
+    // A span that reaches the disc's edge goes on in the next pass.
+    if (x0 == left && left > 0) Reach(row, left - 1, y, half);
+    if (x1 == right && right < w - 1) Reach(row, right + 1, y, half);
+    FillRun(y, x0, x1);
+    if (y + 1 < h) Scan(y + 1, x0, x1);
+    if (y >= 1) Scan(y - 1, x0, x1);
 }
 
 RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
