@@ -1,7 +1,14 @@
 #include "engine/assets/Resources.h"
 
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Png.h"
@@ -57,7 +64,106 @@ std::string ResourceNameFromAssetPath(std::string_view assetPath) {
     return WithoutExtension(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
+// One picture on its way. The worker writes texture and done under the worker's lock; the
+// frame loop reads them under it, and owns everything else.
+struct Resources::Decode {
+    std::filesystem::path file;
+    std::optional<Texture> texture;
+    bool done = false;
+    bool cancelled = false;
+};
+
+// The decode worker: one thread taking pictures in the order asked. It reads files and
+// decodes pixels, nothing else; the frame loop waits on `finished` only for a picture it
+// needs now.
+class Resources::Worker {
+public:
+    Worker() : thread([this] { Run(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        queued.notify_all();
+        thread.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void Add(std::shared_ptr<Decode> decode) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            waiting.push_back(std::move(decode));
+        }
+        queued.notify_one();
+    }
+
+    // The picture, once the worker is through with it; nullopt when it failed.
+    std::optional<Texture> Take(Decode& decode) {
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [&decode] { return decode.done; });
+        return std::move(decode.texture);
+    }
+
+    void Cancel(Decode& decode) {
+        std::lock_guard<std::mutex> lock(mutex);
+        decode.cancelled = true;
+        decode.texture.reset();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::shared_ptr<Decode> decode;
+            std::filesystem::path file;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                queued.wait(lock, [this] { return stopping || !waiting.empty(); });
+                if (stopping) return;
+                decode = std::move(waiting.front());
+                waiting.pop_front();
+                if (decode->cancelled) continue;
+                file = decode->file;
+            }
+            std::optional<Texture> texture = Read(file);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!decode->cancelled) decode->texture = std::move(texture);
+                decode->done = true;
+            }
+            finished.notify_all();
+        }
+    }
+
+    // No log line from here: a failure leaves nothing, and the load on the frame loop
+    // reads the file again and says what is wrong.
+    static std::optional<Texture> Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+        if (in.bad()) return std::nullopt;
+        std::string failure;
+        std::optional<Texture> texture =
+            DecodePngQuietly(bytes.data(), bytes.size(), file.string(), failure);
+        if (texture) texture->SetName(file.stem().string());
+        return texture;
+    }
+
+    std::mutex mutex;
+    std::condition_variable queued;
+    std::condition_variable finished;
+    std::deque<std::shared_ptr<Decode>> waiting;
+    bool stopping = false;
+    // Last, so it starts once the rest is ready.
+    std::thread thread;
+};
+
+Resources::Resources() = default;
 Resources::Resources(std::filesystem::path root) : rootFolder(std::move(root)) {}
+Resources::~Resources() { CancelPrefetches(); }
+Resources::Resources(Resources&&) noexcept = default;
+Resources& Resources::operator=(Resources&&) noexcept = default;
 
 void Resources::SetRoot(std::filesystem::path root) {
     rootFolder = std::move(root);
@@ -77,6 +183,13 @@ std::filesystem::path Resources::BytesFile(const std::string& relativePath) cons
 }
 
 bool Resources::Usable(const std::string& path, const char* kind) const {
+    std::string reason = Refusal(path);
+    if (reason.empty()) return true;
+    Log::Error(std::string("Resources: cannot load ") + kind + " '" + path + "': " + reason);
+    return false;
+}
+
+std::string Resources::Refusal(const std::string& path) const {
     std::string reason;
     if (rootFolder.empty()) {
         reason = "no assets folder is set";
@@ -90,14 +203,52 @@ bool Resources::Usable(const std::string& path, const char* kind) const {
             if (part == "..") reason = "the path leaves the assets folder";
         }
     }
-    if (reason.empty()) return true;
-    Log::Error(std::string("Resources: cannot load ") + kind + " '" + path + "': " + reason);
-    return false;
+    return reason;
+}
+
+bool Resources::Prefetch(const std::string& path) {
+    if (textures.count(path) != 0 || prefetched.count(path) != 0) return true;
+    if (!Refusal(path).empty()) return false;
+    std::filesystem::path file = TextureFile(path);
+    if (!IsFile(file)) return false;
+    if (!worker) worker = std::make_unique<Worker>();
+    auto decode = std::make_shared<Decode>();
+    decode->file = std::move(file);
+    prefetched[path] = decode;
+    worker->Add(std::move(decode));
+    return true;
+}
+
+void Resources::Prefetch(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) Prefetch(path);
+}
+
+bool Resources::IsPrefetched(const std::string& path) const {
+    return prefetched.count(path) != 0;
+}
+
+std::shared_ptr<Texture> Resources::TakePrefetched(const std::string& path) {
+    auto pending = prefetched.find(path);
+    if (pending == prefetched.end()) return nullptr;
+    std::shared_ptr<Decode> decode = std::move(pending->second);
+    prefetched.erase(pending);
+    std::optional<Texture> texture = worker->Take(*decode);
+    if (!texture) return nullptr;
+    return std::make_shared<Texture>(std::move(*texture));
+}
+
+void Resources::CancelPrefetches() {
+    for (auto& [path, decode] : prefetched) worker->Cancel(*decode);
+    prefetched.clear();
 }
 
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
     auto cached = textures.find(path);
     if (cached != textures.end()) return cached->second;
+    if (std::shared_ptr<Texture> ready = TakePrefetched(path)) {
+        textures[path] = ready;
+        return ready;
+    }
     if (!Usable(path, "texture")) return nullptr;
     std::filesystem::path file = TextureFile(path);
     if (!IsFile(file)) {
@@ -167,10 +318,17 @@ bool Resources::IsLoaded(const std::string& path) const {
 bool Resources::Unload(const std::string& path) {
     size_t dropped =
         textures.erase(path) + sprites.erase(path) + catalogues.erase(path) + files.erase(path);
+    auto pending = prefetched.find(path);
+    if (pending != prefetched.end()) {
+        worker->Cancel(*pending->second);
+        prefetched.erase(pending);
+        ++dropped;
+    }
     return dropped != 0;
 }
 
 void Resources::UnloadAll() {
+    CancelPrefetches();
     textures.clear();
     sprites.clear();
     catalogues.clear();

@@ -13,6 +13,17 @@
 //
 // Paths use '/' and stay inside the root: an empty path, an absolute path or one with a ".."
 // part is refused with a log line.
+//
+// Decoding ahead. Everything here runs on the frame loop, with one exception: Prefetch hands
+// pictures to a worker thread of the loader's own, which reads and decodes them while frames
+// go on, so a screen or a customer whose pictures were asked for ahead costs no frame a decode.
+// The worker touches no game state: it reads the file and fills a texture nobody else sees,
+// and writes no log line. Its picture reaches the game only through LoadTexture or
+// LoadSprite, which take it if it is finished and otherwise wait for it there, at the point
+// of use. What the game sees, and in which frame, therefore never depends on the worker's
+// speed: IsLoaded answers for the cache alone, and a picture the worker could not read or
+// decode is loaded again on the frame loop, which logs its usual line. A prefetched picture
+// nobody takes holds its memory until Unload or UnloadAll of its path.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,8 +49,11 @@ std::string ResourceNameFromAssetPath(std::string_view assetPath);
 
 class Resources {
 public:
-    Resources() = default;
+    Resources();
     explicit Resources(std::filesystem::path root);
+    ~Resources();
+    Resources(Resources&&) noexcept;
+    Resources& operator=(Resources&&) noexcept;
 
     // Forgets every cached resource, since the same path now names another file.
     void SetRoot(std::filesystem::path root);
@@ -53,9 +67,18 @@ public:
     std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path);
     std::shared_ptr<const std::vector<uint8_t>> LoadBytes(const std::string& relativePath);
 
+    // Starts decoding the picture on the worker unless it is cached or on its way already.
+    // False (and nothing logged: the load at the point of use says what is wrong) for a path
+    // that cannot be loaded or names no file.
+    bool Prefetch(const std::string& path);
+    void Prefetch(const std::vector<std::string>& paths);
+    // Whether a prefetched picture waits to be taken by a load.
+    bool IsPrefetched(const std::string& path) const;
+
     // Whether anything is cached under the path (of any of the four kinds).
     bool IsLoaded(const std::string& path) const;
-    // Drops whatever is cached under the path; true when something was dropped.
+    // Drops whatever is cached under the path, and a prefetch of it; true when something was
+    // dropped.
     bool Unload(const std::string& path);
     void UnloadAll();
 
@@ -65,13 +88,24 @@ public:
     std::filesystem::path BytesFile(const std::string& relativePath) const;
 
 private:
+    class Worker;
+    struct Decode;
+
     bool Usable(const std::string& path, const char* kind) const;
+    // The reason a path cannot be loaded; empty when it can.
+    std::string Refusal(const std::string& path) const;
+    // A prefetched picture, waited for; nullptr when there is none or the worker failed.
+    std::shared_ptr<Texture> TakePrefetched(const std::string& path);
+    void CancelPrefetches();
 
     std::filesystem::path rootFolder;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> catalogues;
     std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+    std::unordered_map<std::string, std::shared_ptr<Decode>> prefetched;
+    // Started at the first prefetch.
+    std::unique_ptr<Worker> worker;
 };
 
 }  // namespace engine

@@ -27,8 +27,12 @@ struct BufferDeleter {
     void operator()(void* buffer) const { std::free(buffer); }
 };
 
+std::string FailureLine(const std::string& what, const std::string& source, int error) {
+    return "PNG " + what + " failed for '" + source + "': " + spng_strerror(error);
+}
+
 void LogFailure(const std::string& what, const std::string& source, int error) {
-    Log::Error("PNG " + what + " failed for '" + source + "': " + spng_strerror(error));
+    Log::Error(FailureLine(what, source, error));
 }
 
 int FilterChoice(PngFilter filter) {
@@ -91,14 +95,15 @@ std::string StemOf(const std::filesystem::path& path) { return path.stem().strin
 
 }  // namespace
 
-std::optional<Texture> DecodePng(const uint8_t* data, size_t size, const std::string& sourceName) {
+std::optional<Texture> DecodePngQuietly(const uint8_t* data, size_t size,
+                                        const std::string& sourceName, std::string& failure) {
     if (data == nullptr || size == 0) {
-        Log::Error("PNG decode failed for '" + sourceName + "': no data");
+        failure = "PNG decode failed for '" + sourceName + "': no data";
         return std::nullopt;
     }
     Context ctx(spng_ctx_new(0));
     if (!ctx) {
-        Log::Error("PNG decode failed for '" + sourceName + "': no decoder context");
+        failure = "PNG decode failed for '" + sourceName + "': no decoder context";
         return std::nullopt;
     }
     spng_set_image_limits(ctx.get(), Texture::MaxSide, Texture::MaxSide);
@@ -107,40 +112,47 @@ std::optional<Texture> DecodePng(const uint8_t* data, size_t size, const std::st
     spng_ihdr header{};
     if (error == 0) error = spng_get_ihdr(ctx.get(), &header);
     if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) {
-        Log::Error("PNG decode failed for '" + sourceName + "': picture larger than " +
-                   std::to_string(Texture::MaxSide) + " pixels a side");
+        failure = "PNG decode failed for '" + sourceName + "': picture larger than " +
+                     std::to_string(Texture::MaxSide) + " pixels a side";
         return std::nullopt;
     }
     if (error != 0) {
-        LogFailure("decode", sourceName, error);
+        failure = FailureLine("decode", sourceName, error);
         return std::nullopt;
     }
     if (!PlausibleSize(header, size)) {
-        Log::Error("PNG decode failed for '" + sourceName + "': " + std::to_string(size) +
+        failure = "PNG decode failed for '" + sourceName + "': " + std::to_string(size) +
                    " bytes cannot hold a " + std::to_string(header.width) + " x " +
-                   std::to_string(header.height) + " picture (truncated file)");
+                     std::to_string(header.height) + " picture (truncated file)";
         return std::nullopt;
     }
     size_t decodedSize = 0;
     error = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &decodedSize);
     if (error != 0) {
-        LogFailure("decode", sourceName, error);
+        failure = FailureLine("decode", sourceName, error);
         return std::nullopt;
     }
     Texture texture(static_cast<int>(header.width), static_cast<int>(header.height));
     if (texture.Empty() ||
         decodedSize != static_cast<size_t>(texture.width()) * texture.height() * sizeof(Color32)) {
-        Log::Error("PNG decode failed for '" + sourceName + "': unusable size " +
-                   std::to_string(header.width) + " x " + std::to_string(header.height));
+        failure = "PNG decode failed for '" + sourceName + "': unusable size " +
+                     std::to_string(header.width) + " x " + std::to_string(header.height);
         return std::nullopt;
     }
     error = spng_decode_image(ctx.get(), texture.MutableData32(), decodedSize, SPNG_FMT_RGBA8,
                               SPNG_DECODE_TRNS);
     if (error != 0) {
-        LogFailure("decode", sourceName, error);
+        failure = FailureLine("decode", sourceName, error);
         return std::nullopt;
     }
     FlipRows(texture);
+    return texture;
+}
+
+std::optional<Texture> DecodePng(const uint8_t* data, size_t size, const std::string& sourceName) {
+    std::string failure;
+    std::optional<Texture> texture = DecodePngQuietly(data, size, sourceName, failure);
+    if (!texture) Log::Error(failure);
     return texture;
 }
 

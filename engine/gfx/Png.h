@@ -37,6 +37,10 @@ std::optional<Texture> DecodePng(const uint8_t* data, size_t size,
                                  const std::string& sourceName = "PNG data");
 std::optional<Texture> DecodePng(const std::vector<uint8_t>& bytes,
                                  const std::string& sourceName = "PNG data");
+// The same decode with the failure's line put in `failure` instead of the log, for a caller
+// off the frame loop (the log belongs to the game's thread).
+std::optional<Texture> DecodePngQuietly(const uint8_t* data, size_t size,
+                                        const std::string& sourceName, std::string& failure);
 // The texture is named after the file, without directory and extension.
 std::optional<Texture> ReadPngFile(const std::filesystem::path& path);
 

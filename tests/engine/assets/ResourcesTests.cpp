@@ -180,5 +180,88 @@ TEST_F(ResourcesTest, UnloadAllAndSetRootForgetEverything) {
     EXPECT_EQ(errors.lines.size(), 1u);
 }
 
+TEST_F(ResourcesTest, PrefetchedPictureIsDecodedAheadAndTakenAtItsFirstLoad) {
+    ErrorLines errors;
+    EXPECT_TRUE(resources.Prefetch("Tattoos/rose_02"));
+    EXPECT_TRUE(resources.IsPrefetched("Tattoos/rose_02"));
+    // A prefetch is not a load: the cache, which the game can see, is unchanged.
+    EXPECT_FALSE(resources.IsLoaded("Tattoos/rose_02"));
+    // Asked again while on its way: still one picture.
+    EXPECT_TRUE(resources.Prefetch("Tattoos/rose_02"));
+
+    std::shared_ptr<Texture> texture = resources.LoadTexture("Tattoos/rose_02");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->name(), "rose_02");
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->GetPixel32(3, 2), (Color32{10, 20, 30, 255}));
+    EXPECT_FALSE(resources.IsPrefetched("Tattoos/rose_02"));
+    EXPECT_TRUE(resources.IsLoaded("Tattoos/rose_02"));
+    EXPECT_EQ(resources.LoadSprite("Tattoos/rose_02")->texture, texture);
+    EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST_F(ResourcesTest, PrefetchFailuresAreSaidByTheLoadAsWithoutPrefetch) {
+    ErrorLines quiet;
+    EXPECT_TRUE(resources.Prefetch("Tattoos/broken"));
+    for (const char* refused : {"", "/etc/hostname", "../Resources/Tattoos/rose_02",
+                                "Tattoos/none"}) {
+        EXPECT_FALSE(resources.Prefetch(refused)) << refused;
+        EXPECT_FALSE(resources.IsPrefetched(refused)) << refused;
+    }
+    EXPECT_FALSE(Resources().Prefetch("Tattoos/rose_02"));
+    EXPECT_TRUE(quiet.lines.empty());
+
+    // The worker wrote nothing; the load on the frame loop writes the one usual line.
+    ErrorLines errors;
+    EXPECT_FALSE(resources.LoadTexture("Tattoos/broken"));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("broken.png"), std::string::npos) << errors.lines[0];
+    EXPECT_FALSE(resources.IsLoaded("Tattoos/broken"));
+}
+
+TEST_F(ResourcesTest, UnloadForgetsAPrefetchSoTheNextLoadReadsTheFileAgain) {
+    Texture other(2, 2);
+    const std::function<void()> forgets[] = {
+        [&] { EXPECT_TRUE(resources.Unload("Tattoos/rose_02")); },
+        [&] { resources.UnloadAll(); },
+    };
+    for (const auto& forget : forgets) {
+        ASSERT_TRUE(WritePngFile(Texture(4, 3), root.Path() / "Resources/Tattoos/rose_02.png"));
+        EXPECT_TRUE(resources.Prefetch("Tattoos/rose_02"));
+        forget();
+        EXPECT_FALSE(resources.IsPrefetched("Tattoos/rose_02"));
+        ASSERT_TRUE(WritePngFile(other, root.Path() / "Resources/Tattoos/rose_02.png"));
+        std::shared_ptr<Texture> texture = resources.LoadTexture("Tattoos/rose_02");
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->width(), 2);
+        resources.UnloadAll();
+    }
+}
+
+TEST_F(ResourcesTest, ManyPrefetchesEachReachTheirLoadAndUntakenOnesDieWithTheLoader) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 24; ++i) {
+        Texture picture(i + 1, 1);
+        picture.SetPixel32(i, 0, {static_cast<uint8_t>(i), 0, 0, 255});
+        paths.push_back("Tattoos/many_" + std::to_string(i));
+        ASSERT_TRUE(WritePngFile(picture, root.Path() / "Resources" / (paths.back() + ".png")));
+    }
+    {
+        Resources loader(root.Path());
+        loader.Prefetch(paths);
+        for (int i = 0; i < 24; i += 2) {
+            std::shared_ptr<Texture> texture = loader.LoadTexture(paths[static_cast<size_t>(i)]);
+            ASSERT_TRUE(texture) << i;
+            EXPECT_EQ(texture->width(), i + 1);
+            EXPECT_EQ(texture->GetPixel32(i, 0).r, i);
+        }
+        EXPECT_TRUE(loader.IsPrefetched(paths[1]));
+        // Moved with its worker; the odd ones are left untaken when it goes.
+        Resources moved(std::move(loader));
+        EXPECT_TRUE(moved.IsPrefetched(paths[1]));
+        EXPECT_EQ(moved.LoadTexture(paths[1])->width(), 2);
+    }
+}
+
 }  // namespace
 }  // namespace engine
