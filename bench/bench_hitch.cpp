@@ -3,8 +3,11 @@
 //   DecodePng512 (anchor)  one 512 × 512 picture of the game's art decoded from memory
 //   Session                a new player's session played headless: boot and the splash, the
 //                          first customer, the drawing, the results, the next customer and
-//                          their drawing. Each engine step is timed alone (the bot's own
-//                          planning between steps is not), and the longest is shown beside the
+//                          their drawing, at a phone's 60 frames a second (what is left of a
+//                          frame's 16.7 ms is slept, as vsync would), so the loader's worker
+//                          has the time beside the frames that it has on a device. Each
+//                          engine step is timed alone (the bot's own planning between steps
+//                          and the sleep are not), and the longest is shown beside the
 //                          anchor; target 2× the anchor. The label says where it happened;
 //                          `boot_ratio` and `levels_ratio` are each phase's longest.
 #include <benchmark/benchmark.h>
@@ -16,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchTiming.h"
@@ -31,6 +35,7 @@ using benchtiming::MeanNanos;
 using benchtiming::NanosSince;
 
 constexpr double HitchTarget = 2.0;
+constexpr auto FramePeriod = std::chrono::microseconds(16667);
 constexpr const char* AnchorPicture = "Characters/olaf/area_upperarm";
 
 double decodeAnchorNanos = 0;
@@ -101,12 +106,18 @@ void AddTimedCommands(engine::ScriptRunner& runner, Longest& longest) {
                           bot = std::make_shared<bot::AutoPlay>(r.engine(), count, 1.0f);
                       auto polls = std::make_shared<int>(0);
                       auto lastPoll = std::make_shared<Clock::time_point>();
-                      return [&longest, phase, count, bot, polls, lastPoll]() {
+                      auto frameStart = std::make_shared<Clock::time_point>(Clock::now());
+                      return [&longest, phase, count, bot, polls, lastPoll, frameStart]() {
                           // Everything since the last poll ended is the runner's one step.
                           if (*polls > 0) longest.See(NanosSince(*lastPoll), phase, *polls);
                           ++*polls;
                           Status s = bot ? bot->Poll()
                                          : (*polls > count ? Status::Done() : Status::Continue());
+                          // Frames keep a phone's pace, as the window's vsync does, so
+                          // whatever runs beside the frame loop has the time it has there.
+                          *frameStart += FramePeriod;
+                          std::this_thread::sleep_until(*frameStart);
+                          if (Clock::now() > *frameStart + FramePeriod) *frameStart = Clock::now();
                           *lastPoll = Clock::now();
                           return s;
                       };

@@ -315,15 +315,18 @@ bool Resources::IsLoaded(const std::string& path) const {
            files.count(path) != 0;
 }
 
+bool Resources::ForgetPrefetch(const std::string& path) {
+    auto pending = prefetched.find(path);
+    if (pending == prefetched.end()) return false;
+    worker->Cancel(*pending->second);
+    prefetched.erase(pending);
+    return true;
+}
+
 bool Resources::Unload(const std::string& path) {
     size_t dropped =
         textures.erase(path) + sprites.erase(path) + catalogues.erase(path) + files.erase(path);
-    auto pending = prefetched.find(path);
-    if (pending != prefetched.end()) {
-        worker->Cancel(*pending->second);
-        prefetched.erase(pending);
-        ++dropped;
-    }
+    if (ForgetPrefetch(path)) ++dropped;
     return dropped != 0;
 }
 

@@ -72,6 +72,8 @@ public:
     // that cannot be loaded or names no file.
     bool Prefetch(const std::string& path);
     void Prefetch(const std::vector<std::string>& paths);
+    // Drops a prefetch nobody took, leaving the cache as it is; true when there was one.
+    bool ForgetPrefetch(const std::string& path);
     // Whether a prefetched picture waits to be taken by a load.
     bool IsPrefetched(const std::string& path) const;
 

@@ -31,6 +31,15 @@
 
 void CharacterManager::Start() { StartRoutine(SceneStart()); }
 
+void CharacterManager::OnDestroy() {
+    // A call nobody answers leaves no pictures behind in the resources.
+    auto* resources = GetEngine().Find<engine::Resources>();
+    if (calledCustomer && resources)
+        for (const std::string& path : CustomerModel::Pictures(*calledCustomer))
+            resources->ForgetPrefetch(path);
+    calledCustomer = nullptr;
+}
+
 engine::Routine CharacterManager::SceneStart() {
     Subscribe();
     co_await engine::NextFrame{};
@@ -68,6 +77,7 @@ void CharacterManager::NextTattoo() {
         return;
     }
     engine::Random& random = GetEngine().random();
+    TattooData previous = newTattooData;
     TattooPickState state;
     state.lvlDone = SaveKeys::LvlDone.Read(*store);
     state.prevVip = SaveKeys::PrevVip.Read(*store);
@@ -106,6 +116,21 @@ void CharacterManager::NextTattoo() {
     std::string name = newTattooData.tattoo.Name();
     if (!name.empty() && store->GetInt(name, SaveKeys::TattooMarkDefault) == 0)
         store->SetInt(name, SaveKeys::TattooNotCompleted);
+
+    // The pictures of a tattoo prepared and then passed over are not decoded for nothing.
+    if (auto* resources = GetEngine().Find<engine::Resources>();
+        resources && previous.tattoo.path != newTattooData.tattoo.path)
+        for (const DynamicSprite* picture : {&previous.tattoo, &previous.outline, &previous.mask})
+            resources->ForgetPrefetch(picture->ResourcePath());
+    PrefetchTattoo(newTattooData);
+}
+
+void CharacterManager::PrefetchTattoo(const TattooData& tattoo) {
+    auto* resources = GetEngine().Find<engine::Resources>();
+    if (!resources) return;
+    for (const DynamicSprite* picture : {&tattoo.tattoo, &tattoo.outline, &tattoo.mask})
+        if (!picture->obj() && !picture->ResourcePath().empty())
+            resources->Prefetch(picture->ResourcePath());
 }
 
 void CharacterManager::AdvanceProgress(engine::KeyValueStore& store, TattooConfig& config) {
@@ -145,31 +170,39 @@ void CharacterManager::Restart() {
     NextTattoo();
     goingHome = false;
     RemoveCustomer();
+    CallCustomer();
     if (characterEnter) characterEnter->Play();
     StartRoutine(DelaySpawn());
+}
+
+void CharacterManager::CallCustomer() {
+    if (calledCustomer || spawnedChar) return;
+    engine::KeyValueStore* store = Store();
+    GameManager* hub = GameManager::Instance;
+    auto* resources = GetEngine().Find<engine::Resources>();
+    if (!store || !hub || !hub->charactersConfig || !resources || !model) {
+        engine::Log::Error(
+            "CharacterManager: no customer catalogue, resources or model; nobody walks in");
+        return;
+    }
+    bool vip = SaveKeys::VIP.Read(*store) == 1;
+    std::optional<int> forced;
+    if (Marketing::forceCharacter) forced = Marketing::characterIndex;
+    calledCustomer = hub->charactersConfig->GetCharacter(vip, GetEngine().random(), forced);
+    // The catalogue has logged an empty pool.
+    if (calledCustomer) resources->Prefetch(CustomerModel::Pictures(*calledCustomer));
 }
 
 engine::Routine CharacterManager::DelaySpawn() {
     co_await engine::WaitForSeconds{spawnDelay};
     if (!spawnedChar) {
-        engine::KeyValueStore* store = Store();
-        GameManager* hub = GameManager::Instance;
         auto* resources = GetEngine().Find<engine::Resources>();
-        if (!store || !hub || !hub->charactersConfig || !resources || !model) {
-            engine::Log::Error(
-                "CharacterManager: no customer catalogue, resources or model; "
-                "nobody walks in");
-            co_return;
-        }
-        bool vip = SaveKeys::VIP.Read(*store) == 1;
-        std::optional<int> forced;
-        if (Marketing::forceCharacter) forced = Marketing::characterIndex;
-        const CharacterTemplate* record =
-            hub->charactersConfig->GetCharacter(vip, GetEngine().random(), forced);
-        // The catalogue has logged an empty pool.
-        if (!record) co_return;
-        spawnedChar = &CustomerModel::Build(*record, *model, *resources);
-        customerPictures = CustomerModel::OwnPictures(*record);
+        // Nobody was called; the call said why.
+        if (!calledCustomer || !resources || !model) co_return;
+        const CharacterTemplate& record = *calledCustomer;
+        calledCustomer = nullptr;
+        spawnedChar = &CustomerModel::Build(record, *model, *resources);
+        customerPictures = CustomerModel::OwnPictures(record);
     }
     // Our customers are flat pictures that face the player already, so the turn toward the
     // chair that a modelled customer needs has no counterpart here.

@@ -12,6 +12,10 @@
 // newTattooData is prepared at scene start, on every Restart and at every departure, and
 // becomes tattooData only when the customer sits, so the last NextTattoo before that moment
 // decides what the customer asks for.
+//
+// The next customer is chosen when they are called (Restart), not when they step in, and
+// their pictures and those of the tattoo prepared are decoded ahead while the studio waits,
+// so the walk-in and the level's start take no frame a decode.
 #include <memory>
 #include <vector>
 
@@ -30,6 +34,7 @@ class SpriteRenderer;
 }  // namespace engine
 
 class Character;
+struct CharacterTemplate;
 class TattooConfig;
 
 // The phases of a visit. The flow keeps no variable of this type; the animations and
@@ -57,6 +62,8 @@ public:
 
     // --- Run-time state ------------------------------------------------------------------
     Character* spawnedChar = nullptr;
+    // Chosen at the call; walks in after spawnDelay.
+    const CharacterTemplate* calledCustomer = nullptr;
     // The pictures only the customer in the studio uses, let go when they leave.
     std::vector<std::string> customerPictures;
     bool goingHome = false;
@@ -81,11 +88,15 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine SceneStart();
     void Subscribe();
     void HideBubble();
+    // Chooses who walks in next, unless someone is chosen or in the studio already.
+    void CallCustomer();
+    void PrefetchTattoo(const TattooData& tattoo);
     void RemoveCustomer();
     void SendLevelStart(int level, int specialLevel, const TattooData& tattoo);
     // Ordered mode: CurrentLevel before the first tattoo not completed. Random mode: the

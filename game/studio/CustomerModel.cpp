@@ -208,6 +208,13 @@ std::vector<std::string> CustomerModel::OwnPictures(const CharacterTemplate& rec
     return paths;
 }
 
+std::vector<std::string> CustomerModel::Pictures(const CharacterTemplate& record) {
+    std::vector<std::string> paths = OwnPictures(record);
+    paths.push_back(record.charIcon);
+    paths.push_back(record.bubbleImg);
+    return paths;
+}
+
 Character& CustomerModel::Build(const CharacterTemplate& record, engine::GameObject& parent,
                                 engine::Resources& resources) {
     engine::Scene& scene = parent.scene();

@@ -62,6 +62,8 @@ public:
     // The pictures that are this customer's alone (poses and skin areas), which nobody needs
     // once they have gone.
     static std::vector<std::string> OwnPictures(const CharacterTemplate& record);
+    // Every picture Build loads: the own ones, the icon and the speech bubble.
+    static std::vector<std::string> Pictures(const CharacterTemplate& record);
 
     // Where a skin area sits on the standing body, in pixels from the anchor.
     static engine::Vec2 AreaOffset(const std::string& area);

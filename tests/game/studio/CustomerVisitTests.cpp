@@ -158,6 +158,40 @@ TEST(CustomerVisit, ALeavingCustomersOwnPicturesAreLetGo) {
         EXPECT_TRUE(resources.IsLoaded(path)) << path;
 }
 
+// The customer is chosen at the call, and their pictures and the prepared tattoo's are decoded
+// ahead while the bell rings; the walk-in takes them.
+TEST(CustomerVisit, TheCalledCustomersPicturesAreDecodedAheadAndTakenAtTheWalkIn) {
+    GameRun run(0);
+    ASSERT_TRUE(run.RunUntil("CharacterReset", 1, 0.1));
+    auto& resources = run.engine.Get<engine::Resources>();
+    const CharacterTemplate* called = run.flow().calledCustomer;
+    ASSERT_NE(called, nullptr);
+    EXPECT_EQ(run.flow().spawnedChar, nullptr);
+    // The poses are the customer's alone; a picture the studio shows already stays as it is.
+    std::vector<std::string> own = CustomerModel::OwnPictures(*called);
+    ASSERT_GE(own.size(), 4u);
+    for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_NE(resources.IsPrefetched(own[i]), resources.IsLoaded(own[i])) << own[i];
+        if (i < 4) {
+            EXPECT_TRUE(resources.IsPrefetched(own[i])) << own[i];
+        }
+    }
+    const TattooData& prepared = run.flow().newTattooData;
+    for (const DynamicSprite* picture : {&prepared.tattoo, &prepared.outline, &prepared.mask})
+        EXPECT_TRUE(resources.IsPrefetched(picture->ResourcePath())) << picture->path;
+
+    ASSERT_TRUE(run.RunUntil("CharacterSelected", 1));
+    EXPECT_EQ(run.Messages("CharacterSelected")[0]["fields"]["character"], called->id);
+    EXPECT_EQ(run.flow().calledCustomer, nullptr);
+    for (const std::string& path : CustomerModel::Pictures(*called)) {
+        EXPECT_FALSE(resources.IsPrefetched(path)) << path;
+        EXPECT_TRUE(resources.IsLoaded(path)) << path;
+    }
+    ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
+    EXPECT_FALSE(resources.IsPrefetched(prepared.tattoo.ResourcePath()));
+    EXPECT_TRUE(resources.IsLoaded(prepared.tattoo.ResourcePath()));
+}
+
 TEST(CustomerVisit, AfterGoingHomeTheCustomerLeavesAndTheFloorWaits) {
     GameRun run(0);
     ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
