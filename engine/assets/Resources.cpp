@@ -1,5 +1,6 @@
 #include "engine/assets/Resources.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -313,6 +314,14 @@ std::shared_ptr<const std::vector<uint8_t>> Resources::LoadBytes(const std::stri
 bool Resources::IsLoaded(const std::string& path) const {
     return textures.count(path) != 0 || sprites.count(path) != 0 || catalogues.count(path) != 0 ||
            files.count(path) != 0;
+}
+
+std::vector<std::string> Resources::CachedTextures() const {
+    std::vector<std::string> paths;
+    paths.reserve(textures.size());
+    for (const auto& [path, texture] : textures) paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 bool Resources::ForgetPrefetch(const std::string& path) {

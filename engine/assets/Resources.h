@@ -79,6 +79,8 @@ public:
 
     // Whether anything is cached under the path (of any of the four kinds).
     bool IsLoaded(const std::string& path) const;
+    // The paths of the cached pictures, sorted.
+    std::vector<std::string> CachedTextures() const;
     // Drops whatever is cached under the path, and a prefetch of it; true when something was
     // dropped.
     bool Unload(const std::string& path);

@@ -7,7 +7,9 @@
 #include "game/services/AdSdkStarter.h"
 
 void BuildSplashScene(engine::Scene& scene) {
-    scene.CreateObject("GameLoader").AddComponent<GameLoader>();
+    auto& loader = scene.CreateObject("GameLoader").AddComponent<GameLoader>();
+    loader.scenePictures = GameScenePictures();
+    loader.preparations.push_back([&engine = scene.engine()] { PrepareGameScene(engine); });
     BuildBootScreen(scene);
     // The consent scene starts the ad network; this starter takes over when the boot scene
     // is the first one a run opens (or stands down if one already runs).

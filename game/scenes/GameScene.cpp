@@ -3,6 +3,8 @@
 #include "game/services/SDKInitializer.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -122,4 +124,73 @@ void BuildGameScene(engine::Scene& scene) {
     BuildSettingsScreen(parts);
     LinkStudioFloor(parts);
     BuildLogConsole(scene, hub);
+}
+
+void PrepareGameScene(engine::Engine& engine) {
+    Catalogue(engine);
+    if (auto* resources = engine.Find<engine::Resources>())
+        for (const std::string& path : GameSceneSounds()) resources->LoadBytes(path);
+}
+
+std::vector<std::string> GameSceneSounds() {
+    return {"Resources/Sounds/door_bell.wav", "Resources/Sounds/gun_buzz.wav",
+            "Resources/Sounds/ui_no.wav", "Resources/Sounds/ui_yes.wav"};
+}
+
+std::vector<std::string> GameScenePictures() {
+    std::vector<std::string> pictures{
+        // The studio floor: the room and the chair; its furnishings (hidden until bought)
+        // and the customers' mood pictures follow.
+        "Studio/background",
+        "Studio/chair",
+        // The drawing screen's skin patch and gun.
+        "Characters/mia/area_forearm",
+        "Guns/Models/TG_01",
+        // The drawing screen's tools and the home overlay's buttons.
+        "Characters/mia/icon",
+        "UI/Buttons/button_round",
+        "UI/Buttons/button_grey_small",
+        "UI/Buttons/button_grey_medium",
+        "UI/Buttons/button_red_medium",
+        "UI/Buttons/button_green_medium",
+        "UI/Buttons/button_green_large",
+        "UI/Buttons/button_orange_large",
+        "UI/Panels/tool_bar",
+        "UI/Tools/eraser",
+        "UI/Tools/hold_bar_back",
+        "UI/Tools/hold_bar_fill",
+        "UI/Tools/palette",
+        "UI/Tools/reset",
+        "UI/Tools/selection_ring",
+        "UI/Tools/swatch",
+        "UI/Tools/width_small",
+        "UI/Tools/width_medium",
+        "UI/Tools/width_large",
+        "UI/check",
+        "UI/coin",
+        "UI/gift",
+        "UI/gun",
+        "UI/hand_hint",
+        "UI/hint",
+        "UI/video_badge",
+        // The results screen.
+        "UI/Panels/panel_large",
+        "UI/Panels/panel_small",
+        "UI/Frames/frame_even",
+        "UI/Frames/frame_selected",
+        "UI/book_enabled",
+        "UI/crown",
+        "UI/notification",
+        "UI/star_empty",
+        "UI/star_filled",
+    };
+    for (const char* furnishing :
+         {"01_plant", "02_poster_rose", "03_rug", "04_shelf", "05_floor_lamp",
+          "06_poster_swallow", "07_mirror", "08_tool_cart", "09_couch", "10_poster_panther",
+          "11_pendant_lights", "12_neon_heart"})
+        pictures.push_back(std::string("Studio/Upgrades/") + furnishing);
+    for (const char* mood : {"love", "like", "annoyed", "mad"})
+        for (int i = 1; i <= 3; ++i)
+            pictures.push_back(std::string("UI/Emoji/") + mood + "_" + std::to_string(i));
+    return pictures;
 }

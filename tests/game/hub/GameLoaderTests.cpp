@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/SocialSdk.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/TempFolder.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/hub/GameLoader.h"
 #include "game/scenes/Build.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -119,6 +128,36 @@ TEST(GameBoot, TheProgramStartsAtTheConsentSceneThenSplashAndTheHubStartsUpInOrd
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance->gameObject().name, "GameManager");
     EXPECT_EQ(engine.scenes().current()->Roots().front()->name, "GameManager");
+}
+
+// The real boot: the splash hands the game scene's pictures to the loader's worker, and the
+// frame that builds the game scene takes them decoded; it decodes none of its own and none
+// that it does not use.
+TEST(GameLoader, TheGameScenesPicturesAreDecodedAheadDuringTheSplash) {
+    engine::testing::TempFolder data;
+    engine::Engine engine;
+    engine.Set(engine::KeyValueStore::OpenInMemory());
+    engine.Set(std::make_unique<engine::DataFolder>(data.Path()));
+    engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
+    engine.Set(std::make_unique<engine::AudioEngine>());
+    engine::AdMediation::Install(engine);
+    engine::AnalyticsLog::Install(engine, data.Path());
+    engine::SocialSdk::Install(engine);
+    RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene("Splash");
+    engine.Step(kStep);
+
+    auto& resources = engine.Get<engine::Resources>();
+    std::vector<std::string> pictures = GameScenePictures();
+    std::sort(pictures.begin(), pictures.end());
+    for (const std::string& path : pictures) EXPECT_TRUE(resources.IsPrefetched(path)) << path;
+    EXPECT_TRUE(resources.CachedTextures().empty());
+
+    ASSERT_GT(RunUntil(engine, "Game"), 0);
+    EXPECT_EQ(resources.CachedTextures(), pictures);
+    for (const std::string& path : pictures) EXPECT_FALSE(resources.IsPrefetched(path)) << path;
+    // The sounds were read ahead too, and the build used those it names.
+    for (const std::string& path : GameSceneSounds()) EXPECT_TRUE(resources.IsLoaded(path)) << path;
 }
 
 }  // namespace
