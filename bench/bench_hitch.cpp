@@ -10,7 +10,11 @@
 //                          and the sleep are not), and the longest is shown beside the
 //                          anchor; target 2× the anchor. The label says where it happened;
 //                          `boot_ratio` and `levels_ratio` are each phase's longest.
+//                          `cpu_ratio` is the most processor time of one step beside the
+//                          anchor's, which a busy machine's preemption leaves alone.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdlib>
 #include <algorithm>
@@ -39,6 +43,15 @@ constexpr auto FramePeriod = std::chrono::microseconds(16667);
 constexpr const char* AnchorPicture = "Characters/olaf/area_upperarm";
 
 double decodeAnchorNanos = 0;
+double decodeAnchorCpuNanos = 0;
+
+// This thread's processor time: what a step costs the frame loop whatever else the machine
+// runs (a wait for the loader's worker does not count here; the wall time shows it).
+double ThreadCpuNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 std::vector<uint8_t> AnchorBytes() {
     engine::Resources resources(VR_ASSET_DIR);
@@ -49,10 +62,14 @@ std::vector<uint8_t> AnchorBytes() {
 double DecodeAnchor() {
     if (decodeAnchorNanos == 0) {
         static std::vector<uint8_t> bytes = AnchorBytes();
-        decodeAnchorNanos = MeanNanos([] {
+        double cpu = ThreadCpuNanos();
+        int runs = 0;
+        decodeAnchorNanos = MeanNanos([&runs] {
             auto t = engine::DecodePng(bytes, AnchorPicture);
             benchmark::DoNotOptimize(t);
+            ++runs;
         });
+        decodeAnchorCpuNanos = (ThreadCpuNanos() - cpu) / std::max(runs, 1);
     }
     return decodeAnchorNanos;
 }
@@ -65,11 +82,13 @@ void DecodePng512(benchmark::State& state) {
         return;
     }
     Clock::time_point start = Clock::now();
+    double cpu = ThreadCpuNanos();
     for (auto _ : state) {
         auto t = engine::DecodePng(bytes, AnchorPicture);
         benchmark::DoNotOptimize(t);
     }
     decodeAnchorNanos = NanosSince(start) / static_cast<double>(state.iterations());
+    decodeAnchorCpuNanos = (ThreadCpuNanos() - cpu) / static_cast<double>(state.iterations());
 }
 BENCHMARK(DecodePng512)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +97,14 @@ struct Longest {
     double nanos = 0;
     std::string where;
     std::map<std::string, double> byPhase;
-    void See(double n, const std::string& phase, int step) {
+    // The most processor time one step took, and where.
+    double cpuNanos = 0;
+    std::string cpuWhere;
+    void See(double n, double cpu, const std::string& phase, int step) {
+        if (cpu > cpuNanos) {
+            cpuNanos = cpu;
+            cpuWhere = phase + " step " + std::to_string(step);
+        }
         double& mostOfPhase = byPhase[phase];
         mostOfPhase = std::max(mostOfPhase, n);
         if (n <= nanos) return;
@@ -106,10 +132,14 @@ void AddTimedCommands(engine::ScriptRunner& runner, Longest& longest) {
                           bot = std::make_shared<bot::AutoPlay>(r.engine(), count, 1.0f);
                       auto polls = std::make_shared<int>(0);
                       auto lastPoll = std::make_shared<Clock::time_point>();
+                      auto lastCpu = std::make_shared<double>(0);
                       auto frameStart = std::make_shared<Clock::time_point>(Clock::now());
-                      return [&longest, phase, count, bot, polls, lastPoll, frameStart]() {
+                      return [&longest, phase, count, bot, polls, lastPoll, lastCpu,
+                              frameStart]() {
                           // Everything since the last poll ended is the runner's one step.
-                          if (*polls > 0) longest.See(NanosSince(*lastPoll), phase, *polls);
+                          if (*polls > 0)
+                              longest.See(NanosSince(*lastPoll), ThreadCpuNanos() - *lastCpu,
+                                          phase, *polls);
                           ++*polls;
                           Status s = bot ? bot->Poll()
                                          : (*polls > count ? Status::Done() : Status::Continue());
@@ -119,6 +149,7 @@ void AddTimedCommands(engine::ScriptRunner& runner, Longest& longest) {
                           std::this_thread::sleep_until(*frameStart);
                           if (Clock::now() > *frameStart + FramePeriod) *frameStart = Clock::now();
                           *lastPoll = Clock::now();
+                          *lastCpu = ThreadCpuNanos();
                           return s;
                       };
                   }});
@@ -139,7 +170,10 @@ void Session(benchmark::State& state) {
         state.counters["ratio"] = longest.nanos / anchor;
         state.counters["target"] = HitchTarget;
         for (const auto& [phase, n] : longest.byPhase) state.counters[phase + "_ratio"] = n / anchor;
-        state.SetLabel("longest at " + longest.where);
+        state.counters["longest_cpu_ms"] = longest.cpuNanos / 1e6;
+        state.counters["cpu_ratio"] = longest.cpuNanos / decodeAnchorCpuNanos;
+        state.SetLabel("longest at " + longest.where + ", most processor time at " +
+                       longest.cpuWhere);
     }
 }
 BENCHMARK(Session)->Unit(benchmark::kMillisecond)->Iterations(1);
