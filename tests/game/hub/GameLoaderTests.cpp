@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,10 +152,14 @@ TEST(GameLoader, TheGameScenesPicturesAreDecodedAheadDuringTheSplash) {
     std::vector<std::string> pictures = GameScenePictures();
     std::sort(pictures.begin(), pictures.end());
     for (const std::string& path : pictures) EXPECT_TRUE(resources.IsPrefetched(path)) << path;
-    EXPECT_TRUE(resources.CachedTextures().empty());
+    // What the boot screen shows itself.
+    std::vector<std::string> boot = resources.CachedTextures();
 
     ASSERT_GT(RunUntil(engine, "Game"), 0);
-    EXPECT_EQ(resources.CachedTextures(), pictures);
+    std::vector<std::string> cached = resources.CachedTextures(), added;
+    std::set_difference(cached.begin(), cached.end(), boot.begin(), boot.end(),
+                        std::back_inserter(added));
+    EXPECT_EQ(added, pictures);
     for (const std::string& path : pictures) EXPECT_FALSE(resources.IsPrefetched(path)) << path;
     // The sounds were read ahead too, and the build used those it names.
     for (const std::string& path : GameSceneSounds()) EXPECT_TRUE(resources.IsLoaded(path)) << path;
