@@ -183,6 +183,20 @@ std::vector<std::string> GameScenePictures() {
         "UI/notification",
         "UI/star_empty",
         "UI/star_filled",
+        // The settings and the consent panels over the home screen.
+        "UI/Buttons/button_orange_medium",
+        "UI/Buttons/button_teal_large",
+        "UI/Consent/row",
+        "UI/Consent/warning",
+        "UI/Settings/hand",
+        "UI/Settings/music",
+        "UI/Settings/off",
+        "UI/Settings/sound",
+        "UI/Settings/switch_on",
+        "UI/Settings/switch_track",
+        "UI/Settings/vibration",
+        "UI/close",
+        "UI/settings",
     };
     for (const char* furnishing :
          {"01_plant", "02_poster_rose", "03_rug", "04_shelf", "05_floor_lamp",

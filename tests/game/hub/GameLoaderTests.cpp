@@ -159,7 +159,13 @@ TEST(GameLoader, TheGameScenesPicturesAreDecodedAheadDuringTheSplash) {
     std::vector<std::string> cached = resources.CachedTextures(), added;
     std::set_difference(cached.begin(), cached.end(), boot.begin(), boot.end(),
                         std::back_inserter(added));
-    EXPECT_EQ(added, pictures);
+    std::vector<std::string> unlisted, unused;
+    std::set_difference(added.begin(), added.end(), pictures.begin(), pictures.end(),
+                        std::back_inserter(unlisted));
+    std::set_difference(pictures.begin(), pictures.end(), added.begin(), added.end(),
+                        std::back_inserter(unused));
+    EXPECT_EQ(unlisted, std::vector<std::string>{}) << "decoded while the scene was built";
+    EXPECT_EQ(unused, std::vector<std::string>{}) << "decoded ahead for nothing";
     for (const std::string& path : pictures) EXPECT_FALSE(resources.IsPrefetched(path)) << path;
     // The sounds were read ahead too, and the build used those it names.
     for (const std::string& path : GameSceneSounds()) EXPECT_TRUE(resources.IsLoaded(path)) << path;
