@@ -233,13 +233,15 @@ std::shared_ptr<Texture> Resources::TakePrefetched(const std::string& path) {
     if (pending == prefetched.end()) return nullptr;
     std::shared_ptr<Decode> decode = std::move(pending->second);
     prefetched.erase(pending);
+    if (!worker) return nullptr;
     std::optional<Texture> texture = worker->Take(*decode);
     if (!texture) return nullptr;
     return std::make_shared<Texture>(std::move(*texture));
 }
 
 void Resources::CancelPrefetches() {
-    for (auto& [path, decode] : prefetched) worker->Cancel(*decode);
+    if (worker)
+        for (auto& [path, decode] : prefetched) worker->Cancel(*decode);
     prefetched.clear();
 }
 
@@ -327,7 +329,7 @@ std::vector<std::string> Resources::CachedTextures() const {
 bool Resources::ForgetPrefetch(const std::string& path) {
     auto pending = prefetched.find(path);
     if (pending == prefetched.end()) return false;
-    worker->Cancel(*pending->second);
+    if (worker) worker->Cancel(*pending->second);
     prefetched.erase(pending);
     return true;
 }
