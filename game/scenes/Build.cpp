@@ -1,5 +1,8 @@
 #include "game/scenes/Build.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+
 #include "game/hub/GameLoader.h"
 #include "game/scenes/BootScreen.h"
 #include "game/scenes/ConsentScene.h"
@@ -16,8 +19,15 @@ void BuildSplashScene(engine::Scene& scene) {
     scene.CreateObject("AdSdkStarter").AddComponent<AdSdkStarter>();
 }
 
+std::vector<std::string> SplashScenePictures() { return {"Boot/backdrop", "Boot/emblem"}; }
+
 void RegisterGameScenes(engine::SceneManager& scenes) {
-    scenes.AddToBuild("GDPR", BuildConsentScene);
+    scenes.AddToBuild("GDPR", [](engine::Scene& scene) {
+        BuildConsentScene(scene);
+        // The boot screen's pictures are decoded on the loader's worker while consent shows.
+        if (auto* resources = scene.engine().Find<engine::Resources>())
+            resources->Prefetch(SplashScenePictures());
+    });
     scenes.AddToBuild("Splash", BuildSplashScene);
     scenes.AddToBuild("Game", BuildGameScene);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The build's scene list: "GDPR" (the consent scene, first), "Splash" (the boot loader) and
 // "Game".
+#include <string>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -10,3 +13,7 @@ void RegisterGameScenes(engine::SceneManager& scenes);
 // The boot scene: the loader, which opens "Game" after at least 3 seconds, under the boot
 // screen with the game's name.
 void BuildSplashScene(engine::Scene& scene);
+
+// The pictures the boot scene's build loads, which the consent scene before it has decoded
+// ahead.
+std::vector<std::string> SplashScenePictures();

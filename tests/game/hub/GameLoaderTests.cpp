@@ -152,8 +152,11 @@ TEST(GameLoader, TheGameScenesPicturesAreDecodedAheadDuringTheSplash) {
     std::vector<std::string> pictures = GameScenePictures();
     std::sort(pictures.begin(), pictures.end());
     for (const std::string& path : pictures) EXPECT_TRUE(resources.IsPrefetched(path)) << path;
-    // What the boot screen shows itself.
+    // What the boot screen shows itself, which the consent scene has decoded ahead.
     std::vector<std::string> boot = resources.CachedTextures();
+    std::vector<std::string> splash = SplashScenePictures();
+    std::sort(splash.begin(), splash.end());
+    EXPECT_EQ(boot, splash);
 
     ASSERT_GT(RunUntil(engine, "Game"), 0);
     std::vector<std::string> cached = resources.CachedTextures(), added;
@@ -169,6 +172,29 @@ TEST(GameLoader, TheGameScenesPicturesAreDecodedAheadDuringTheSplash) {
     for (const std::string& path : pictures) EXPECT_FALSE(resources.IsPrefetched(path)) << path;
     // The sounds were read ahead too, and the build used those it names.
     for (const std::string& path : GameSceneSounds()) EXPECT_TRUE(resources.IsLoaded(path)) << path;
+}
+
+TEST(GameBoot, TheBootScreensPicturesAreDecodedAheadWhileConsentShows) {
+    engine::Engine engine;
+    engine.Set(engine::KeyValueStore::OpenInMemory());
+    engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
+    auto& ads = engine::AdMediation::Install(engine);
+    ads.SetSdkKey("boot-test-key");
+    ads.consentDialogState = engine::ConsentDialogState::DoesNotApply;
+    RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene(0);
+    engine.Step(kStep);
+
+    auto& resources = engine.Get<engine::Resources>();
+    for (const std::string& path : SplashScenePictures()) {
+        EXPECT_TRUE(resources.IsPrefetched(path)) << path;
+        EXPECT_FALSE(resources.IsLoaded(path)) << path;
+    }
+    ASSERT_GT(RunUntil(engine, "Splash"), 0);
+    for (const std::string& path : SplashScenePictures()) {
+        EXPECT_FALSE(resources.IsPrefetched(path)) << path;
+        EXPECT_TRUE(resources.IsLoaded(path)) << path;
+    }
 }
 
 }  // namespace
