@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -46,7 +48,11 @@ void Engine::SendPause(bool paused) {
     if (Scene* s = sceneManager->current()) s->SendPause(paused);
 }
 
-void Engine::Trace(const std::string& type, nlohmann::json fields) {
+void Engine::Trace(const std::string& type) {
+    if (traceSink) Trace(type, nlohmann::json::object());
+}
+
+void Engine::Trace(const std::string& type, const nlohmann::json& fields) {
     if (!traceSink) return;
     nlohmann::json event = {{"frame", clock.frameCount},
                             {"time", clock.realtimeSinceStartup},

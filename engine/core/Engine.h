@@ -14,7 +14,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -71,10 +71,12 @@ public:
     }
 
     // The runner's trace. Each event gets frame and time; nothing is built when no sink is set.
+    // Building the fields takes <nlohmann/json.hpp>, which only the tracing sources include.
     using TraceSink = std::function<void(const nlohmann::json&)>;
     void SetTraceSink(TraceSink sink) { traceSink = std::move(sink); }
     bool tracing() const { return static_cast<bool>(traceSink); }
-    void Trace(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+    void Trace(const std::string& type);
+    void Trace(const std::string& type, const nlohmann::json& fields);
 
     // Services that advance with the frame (the audio engine) register here; each is called
     // after the scene's frame with the frame's real seconds, in the order added.

@@ -15,7 +15,9 @@
 //   - A message nobody subscribed to is dropped (it still reaches the trace).
 //
 // A message type is a small value with `static constexpr const char* name`; when it carries
-// fields it also has `nlohmann::json ToJson() const`, which writes them by name for the trace.
+// fields it also has `void WriteFields(nlohmann::json& fields) const`, which writes them by
+// name for the trace. Only its definition needs the JSON library, so the messages' trace form
+// lives in one source file and the headers carry the forward declaration alone.
 // Each subscriber gets a const reference to one copy made at publish time; the copy lives
 // only for the delivery. Do not store a reference to it.
 #include <exception>
@@ -26,7 +28,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,7 +54,7 @@ public:
     template <class T>
     void Publish(const T& message) {
         if (tracer && tracer->tracing())
-            tracer->Trace("message", {{"name", T::name}, {"fields", FieldsOf(message)}});
+            TraceMessage(*tracer, T::name, &message, FieldWriterOf<T>());
         auto found = channels.find(std::type_index(typeid(T)));
         if (found == channels.end()) return;
         const T copy = message;
@@ -66,13 +68,24 @@ public:
                                        : static_cast<Channel<T>&>(*found->second).signal.Count();
     }
 
+    // Writes a message's fields into an object; none for a message without fields.
+    using FieldWriter = void (*)(const void* message, nlohmann::json& fields);
+
     template <class T>
-    static nlohmann::json FieldsOf(const T& message) {
-        if constexpr (requires { message.ToJson(); })
-            return message.ToJson();
+    static FieldWriter FieldWriterOf() {
+        if constexpr (requires(const T& message, nlohmann::json& fields) {
+                          message.WriteFields(fields);
+                      })
+            return [](const void* message, nlohmann::json& fields) {
+                static_cast<const T*>(message)->WriteFields(fields);
+            };
         else
-            return nlohmann::json::object();
+            return nullptr;
     }
+
+    // The trace event {"type":"message","name","fields"} of one published message.
+    static void TraceMessage(engine::Engine& to, const char* name, const void* message,
+                             FieldWriter writeFields);
 
 private:
     struct ChannelBase {

@@ -18,20 +18,16 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/base/EmojiType.h"
 #include "game/base/EventBus.h"
 #include "game/content/TattooData.h"
 
-// The customer's scene component (studio). CharacterSelected only carries a pointer to it.
+// The customer's scene component. CharacterSelected only carries a pointer to it.
 class Character;
-
-// A tattoo as the trace shows it: its identity (the reference picture's name) and its tools.
-nlohmann::json TattooDataToJson(const TattooData& data);
 
 // The messages of one type on the current bus. An empty stream (no bus yet) refuses
 // subscriptions with an error line instead of keeping a handler that could never run.
@@ -89,63 +85,55 @@ public:
     struct TattooRequestSelected {
         static constexpr const char* name = "TattooRequestSelected";
         TattooData tattoo;
-        nlohmann::json ToJson() const { return {{"tattoo", TattooDataToJson(tattoo)}}; }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
-    // The customer who was placed in the chair. The trace names the customer's scene object,
-    // so Character must be a component; the body is only compiled where a publisher, which
-    // knows Character whole, sends the message.
+    // The customer who was placed in the chair; the trace names the customer's scene object.
     struct CharacterSelected {
         static constexpr const char* name = "CharacterSelected";
         Character* character = nullptr;
-        template <class C = Character>
-        nlohmann::json ToJson() const {
-            const C* customer = character;
-            if (!customer) return {{"character", nullptr}};
-            auto& component = static_cast<const engine::Component&>(*customer);
-            return {{"character", component.gameObject().name}};
-        }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     struct ShowEmoji {
         static constexpr const char* name = "ShowEmoji";
         EmojiType emojiType = EmojiType::Love;
-        nlohmann::json ToJson() const { return {{"emojiType", EmojiTypeName(emojiType)}}; }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     // The checker's score in percent, unrounded: it can pass 100, fall below 0 or be NaN.
     struct TattooScore {
         static constexpr const char* name = "TattooScore";
         float score = 0;
-        nlohmann::json ToJson() const { return {{"score", score}}; }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     // The finished drawing's score as a fraction (percent / 100).
     struct BackFromDrwaing {
         static constexpr const char* name = "BackFromDrwaing";
         float stars = 0;
-        nlohmann::json ToJson() const { return {{"stars", stars}}; }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     // The score fraction the leaving customer reacts to.
     struct CharacterLeave {
         static constexpr const char* name = "CharacterLeave";
         float stars = 0;
-        nlohmann::json ToJson() const { return {{"stars", stars}}; }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     struct AddToWallet {
         static constexpr const char* name = "AddToWallet";
         int64_t standard = 0;
         int32_t premium = 0;
-        nlohmann::json ToJson() const { return {{"standard", standard}, {"premium", premium}}; }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     struct SubstractFromWallet {
         static constexpr const char* name = "SubstractFromWallet";
         int64_t standard = 0;
         int32_t premium = 0;
-        nlohmann::json ToJson() const { return {{"standard", standard}, {"premium", premium}}; }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     // Sent by the wallet after every add or subtract; premium is always 0.
@@ -153,16 +141,14 @@ public:
         static constexpr const char* name = "UpdatedWallet";
         int64_t standard = 0;
         int32_t premium = 0;
-        nlohmann::json ToJson() const { return {{"standard", standard}, {"premium", premium}}; }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     struct TattooSelected {
         static constexpr const char* name = "TattooSelected";
         int index = 0;
         TattooData tattooData;
-        nlohmann::json ToJson() const {
-            return {{"index", index}, {"tattooData", TattooDataToJson(tattooData)}};
-        }
+        void WriteFields(nlohmann::json& fields) const;
     };
 
     // --- The facade ---------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // CatalogueError naming the entry; the loader catches it at the entry's boundary, reports it
 // once and goes on with the next entry.
 #include <array>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <utility>

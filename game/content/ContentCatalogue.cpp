@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "game/content/CatalogueReader.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FrontendTestSupport.h"
 #include "engine/core/Component.h"
 #include "frontend/Desktop.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FrontendTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

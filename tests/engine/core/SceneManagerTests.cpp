@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "CoreTestSupport.h"
 #include "engine/core/Log.h"
 
