@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/VariableStepClock.h"
 #include "engine/sdk/Haptics.h"
 #include "frontend/AdOverlay.h"
 #include "frontend/ControllerRumble.h"

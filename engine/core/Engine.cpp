@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Platform.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -10,7 +11,8 @@
 namespace engine {
 
 Engine::Engine()
-    : inputState(std::make_unique<Input>()),
+    : rng(std::make_unique<Random>()),
+      inputState(std::make_unique<Input>()),
       sceneManager(std::make_unique<SceneManager>(*this)),
       platformServices(std::make_unique<Platform>()) {}
 

@@ -16,13 +16,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 class Input;
 class Platform;
+class Random;
 class SceneManager;
 
 class Engine {
@@ -34,7 +34,7 @@ public:
 
     Time& time() { return clock; }
     const Time& time() const { return clock; }
-    Random& random() { return rng; }
+    Random& random() { return *rng; }
     Input& input() { return *inputState; }
     SceneManager& scenes() { return *sceneManager; }
     Platform& platform() { return *platformServices; }
@@ -89,7 +89,7 @@ public:
 private:
     std::vector<std::function<void(double)>> frameServices;
     Time clock;
-    Random rng;
+    std::unique_ptr<Random> rng;
     std::unique_ptr<Input> inputState;
     std::unique_ptr<SceneManager> sceneManager;
     std::unique_ptr<Platform> platformServices;

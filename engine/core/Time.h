@@ -1,7 +1,6 @@
 #pragma once
 // Time is two streams sampled once per frame: game time (scaled by timeScale, frozen at 0) and
 // real time (never scaled). A wait says which one it counts.
-#include <chrono>
 #include <cstdint>
 
 namespace engine {
@@ -31,22 +30,6 @@ struct FixedStepClock {
     double Next() { return step; }
 };
 
-// The window's clock: wall time between frames, clamped so a stall (a debugger, a dragged
-// window) does not throw the game forward by seconds.
-class VariableStepClock {
-public:
-    double maxStep = 0.1;
-    double Next() {
-        auto now = std::chrono::steady_clock::now();
-        double dt = started ? std::chrono::duration<double>(now - last).count() : 1.0 / 60.0;
-        started = true;
-        last = now;
-        return dt > maxStep ? maxStep : dt;
-    }
-
-private:
-    bool started = false;
-    std::chrono::steady_clock::time_point last;
-};
+// The window's clock, which reads the wall time, lives in VariableStepClock.h.
 
 }  // namespace engine

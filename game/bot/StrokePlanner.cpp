@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Random.h"
 #include "game/bot/RegionPlanner.h"
 #include "game/scoring/CompletitionChecker.h"
 

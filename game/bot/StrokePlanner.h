@@ -16,9 +16,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/bot/StrokePlan.h"
 #include "game/drawing/PixelLayer.h"
+
+namespace engine {
+class Random;
+}
 
 namespace bot {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 bool CharactersConfig::Init() {
     availableCharacters.clear();

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/content/CharacterTemplate.h"
+
+namespace engine {
+class Random;
+}
 
 class CharactersConfig {
 public:

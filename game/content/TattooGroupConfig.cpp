@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 TattooData TattooGroupConfig::GetTattoo(int index, bool drawing, int lvlDone) const {
     if (drawing && lvlDone == 0) return firstOnBoardingTattoo.dataConfig.Data();

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/content/ArrayElement.h"
 #include "game/content/TattooPickState.h"
+
+namespace engine {
+class Random;
+}
 
 class TattooGroupConfig {
 public:

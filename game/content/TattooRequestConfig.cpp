@@ -1,5 +1,7 @@
 #include "game/content/TattooRequestConfig.h"
 
+#include "engine/core/Random.h"
+
 const RequestData* TattooRequestConfig::GetTattoo(int& requestTat) const {
     if (tattoos.empty()) return nullptr;
     int count = Count();

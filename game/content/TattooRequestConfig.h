@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/content/Reponse.h"
 #include "game/content/RequestData.h"
+
+namespace engine {
+class Random;
+}
 
 class TattooRequestConfig {
 public:

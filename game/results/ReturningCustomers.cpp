@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/gfx/Png.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"

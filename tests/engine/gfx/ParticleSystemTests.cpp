@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/CoreTestSupport.h"
+#include "engine/core/Random.h"
 #include "engine/gfx/ParticleSystem.h"
 
 using namespace engine;
