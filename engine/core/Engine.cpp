@@ -54,6 +54,10 @@ void Engine::Trace(const std::string& type) {
     if (traceSink) Trace(type, nlohmann::json::object());
 }
 
+void Engine::Trace(const std::string& type, const char* key, const std::string& value) {
+    if (traceSink) Trace(type, nlohmann::json{{key, value}});
+}
+
 void Engine::Trace(const std::string& type, const nlohmann::json& fields) {
     if (!traceSink) return;
     nlohmann::json event = {{"frame", clock.frameCount},

@@ -77,6 +77,8 @@ public:
     bool tracing() const { return static_cast<bool>(traceSink); }
     void Trace(const std::string& type);
     void Trace(const std::string& type, const nlohmann::json& fields);
+    // An event with one text field, for sources that build no other JSON.
+    void Trace(const std::string& type, const char* key, const std::string& value);
 
     // Services that advance with the frame (the audio engine) register here; each is called
     // after the scene's frame with the frame's real seconds, in the order added.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -90,7 +88,7 @@ void SceneManager::Activate(int index) {
     active.reset();
     active = std::make_unique<Scene>(engine, build[index].name, index);
     // Traced before the build, so what the new scene's objects report at creation follows it.
-    engine.Trace("scene", {{"name", build[index].name}});
+    engine.Trace("scene", "name", build[index].name);
     active->BeginBuild();
     try {
         build[index].builder(*active);

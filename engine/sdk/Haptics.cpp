@@ -1,7 +1,5 @@
 #include "engine/sdk/Haptics.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -22,7 +20,7 @@ const char* HapticPatternName(HapticPattern pattern) {
 void Haptics::Play(HapticPattern pattern) {
     ++played;
     last = pattern;
-    eng.Trace("haptic", {{"pattern", HapticPatternName(pattern)}});
+    eng.Trace("haptic", "pattern", HapticPatternName(pattern));
     if (player) player(pattern);
 }
 

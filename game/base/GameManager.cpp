@@ -1,7 +1,5 @@
 #include "game/base/GameManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
@@ -39,7 +37,7 @@ void GameManager::SetCurrentLevel(engine::KeyValueStore& store, int value) {
 
 // --- Start-up trace and frame ---------------------------------------------------------------
 
-void GameManager::Step(const char* name) { GetEngine().Trace("startup", {{"step", name}}); }
+void GameManager::Step(const char* name) { GetEngine().Trace("startup", "step", name); }
 
 void GameManager::Update() {
     currentTime += GetEngine().time().deltaTime;
