@@ -53,8 +53,13 @@ class MainOverlayView;
 class ReturningCustomers;
 class TattooConfig;
 class TattooGunSkinConfig;
+class TattooGunSkinController;
 class TattooRequestConfig;
 class WarningPanel;
+class DayCompletedViewController;
+class GiftBoxViewController;
+class SpecialOfferViewController;
+class VIPViewController;
 
 class SDKInitializer;
 
@@ -116,11 +121,15 @@ public:
     WarningPanel* warningPanel = nullptr;
     // The store of finished drawings; a plain object the hub owns and starts up. Never null.
     std::unique_ptr<ReturningCustomers> returningCustomers;
-    // TODO: the references to the controllers of the studio, drawing screen, results,
-    // economy and services (storeUpgrade,
-    // tattooBookController, completeToastController,
-    // tattooGunSkinController, dayCompleteController, the three offer controllers) join here
-    // as those controllers are written.
+    // The owned and equipped gun skins.
+    TattooGunSkinController* tattooGunSkinController = nullptr;
+    // The day end with its tip jar, and the three offers.
+    DayCompletedViewController* dayCompleteController = nullptr;
+    GiftBoxViewController* giftBoxViewController = nullptr;
+    SpecialOfferViewController* specialOfferViewController = nullptr;
+    VIPViewController* vipViewController = nullptr;
+    // TODO: the references to the store upgrades and the tattoo book (storeUpgrade,
+    // tattooBookController) join here as those controllers are written.
 
     TattooConfig* tattooConfig() const { return tattooConfigA; }
     // The home overlay's view; none before the overlay is wired.

@@ -14,6 +14,11 @@
 #include "game/bot/AutoDraw.h"
 #include "game/drawing/DrawView.h"
 #include "game/drawing/DrawViewController.h"
+#include "game/economy/DayCompletedView.h"
+#include "game/economy/GiftBoxView.h"
+#include "game/economy/SpecialOfferView.h"
+#include "game/economy/VIPView.h"
+#include "game/services/SDKInitializer.h"
 #include "game/results/CompleteToastView.h"
 #include "game/studio/MainOverlayView.h"
 
@@ -25,6 +30,11 @@ namespace {
 constexpr int retryGap = 20;
 // Frames an ad card may refuse its close button before the bot lets it run out.
 constexpr int adPatience = 15 * 60;
+
+// Collect presses that bring no ad before the bot takes the decline instead.
+constexpr int collectPatience = 3;
+
+const char* const popupNames[] = {"tipjar", "giftbox", "offer", "vip"};
 
 }  // namespace
 
@@ -91,9 +101,63 @@ bool AutoPlay::PressStart() {
     return home && Press(home->startTatoo, false);
 }
 
+// A rewarded ad the bot asked for on a pop-up runs to its reward, then its card is closed.
+bool AutoPlay::WatchOfferAd() {
+    auto* ads = eng.Find<engine::AdMediation>();
+    if (!watchingOffer || !ads || !ads->Showing()) return false;
+    if (ads->Showing()->rewardGranted) {
+        ads->CloseShowingAd();
+        watchingOffer = false;
+    }
+    return true;
+}
+
+bool AutoPlay::Answer(Popup popup, engine::ui::Button* collect, engine::ui::Button* decline) {
+    if (++sinceAttempt < retryGap) return true;
+    sinceAttempt = 0;
+    engine::Scene* scene = eng.scenes().current();
+    SDKInitializer* service = scene ? scene->FindFirst<SDKInitializer>() : nullptr;
+    const bool adReady = service && service->IsRewardedAdReady();
+    const bool take = !declined[static_cast<int>(popup)] && adReady && collectTries < collectPatience;
+    const char* name = popupNames[static_cast<int>(popup)];
+    if (take && Press(collect, false)) {
+        ++collectTries;
+        watchingOffer = true;
+        idleFrames = 0;
+        engine::Log::Info(std::string("autoplay: ") + name + " collected");
+        return true;
+    }
+    // The decline shows a second after the pop-up opens; until then the bot waits.
+    if (Press(decline, false)) {
+        idleFrames = 0;
+        engine::Log::Info(std::string("autoplay: ") + name + (collect ? " declined" : " closed"));
+    }
+    return true;
+}
+
+bool AutoPlay::AnswerPopups() {
+    engine::Scene* scene = eng.scenes().current();
+    if (!scene) return false;
+    if (auto* day = scene->FindFirst<DayCompletedView>(); day && day->Showing())
+        return Answer(Popup::TipJar, day->collectBtn, day->cancelBtn);
+    if (auto* offer = scene->FindFirst<SpecialOfferView>(); offer && offer->Showing())
+        return Answer(Popup::Offer, offer->collectBtn, offer->cancelBtn);
+    if (auto* gift = scene->FindFirst<GiftBoxView>(); gift && gift->Showing()) {
+        if (gift->rewardBg && gift->rewardBg->activeInHierarchy())
+            return Answer(Popup::GiftBox, nullptr, gift->closeBtn);
+        return Answer(Popup::GiftBox, gift->collectBtn, gift->cancelBtn);
+    }
+    if (auto* vip = scene->FindFirst<VIPView>(); vip && vip->Showing())
+        return Answer(Popup::Vip, vip->collectBtn, vip->cancelBtn);
+    collectTries = 0;
+    return false;
+}
+
 engine::ScriptRunner::Status AutoPlay::Poll() {
     if (tap) return FinishTap();
     if (levels > 0 && played >= levels) return Status::Done();
+    if (WatchOfferAd()) return Status::Continue();
+    watchingOffer = false;
     if ((!drawing || !drawing->WatchingForAd()) && CloseAd()) return Status::Continue();
     if (drawing) {
         Status status = drawing->Poll();
@@ -111,7 +175,7 @@ engine::ScriptRunner::Status AutoPlay::Poll() {
         drawing->send = send;
         return Status::Continue();
     }
-    if (++sinceAttempt >= retryGap) {
+    if (!AnswerPopups() && ++sinceAttempt >= retryGap) {
         sinceAttempt = 0;
         if (PressOnResults() || PressStart()) idleFrames = 0;
     }
@@ -126,24 +190,61 @@ engine::ScriptRunner::Status AutoPlay::Poll() {
 void AutoPlay::Register(engine::ScriptRunner& runner) {
     engine::ScriptRunner::Command play;
     play.minArgs = 1;
-    play.maxArgs = 2;
-    play.usage = "autoplay N [skill]";
+    play.maxArgs = 3;
+    play.usage = "autoplay N [skill] [decline=tipjar,giftbox,offer,vip]";
     play.validate = [](const std::vector<std::string>& args) -> std::optional<std::string> {
         char* end = nullptr;
         long n = std::strtol(args[0].c_str(), &end, 10);
         if (args[0].empty() || *end != '\0' || n < 1)
             return "the number of levels must be a whole number of at least 1, not '" + args[0] +
                    "'";
-        return args.size() > 1 ? AutoDraw::CheckSkill(args[1]) : std::nullopt;
+        if (args.size() > 2) {
+            if (auto error = ParseDeclines(args[2], nullptr)) return error;
+        } else if (args.size() == 2 && args[1].rfind("decline=", 0) == 0) {
+            return ParseDeclines(args[1], nullptr);
+        }
+        if (args.size() > 1 && args[1].rfind("decline=", 0) != 0)
+            return AutoDraw::CheckSkill(args[1]);
+        return std::nullopt;
     };
     play.start = [](engine::ScriptRunner& r, const std::vector<std::string>& args) {
         int n = static_cast<int>(std::strtol(args[0].c_str(), nullptr, 10));
-        float skill = args.size() > 1 ? std::strtof(args[1].c_str(), nullptr) : 1.0f;
+        float skill = 1.0f;
+        std::string declines;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i].rfind("decline=", 0) == 0)
+                declines = args[i];
+            else
+                skill = std::strtof(args[i].c_str(), nullptr);
+        }
         auto bot = std::make_shared<AutoPlay>(r.engine(), n, skill);
         bot->send = [&r](const engine::InputEvent& e) { r.Send(e); };
+        if (!declines.empty()) ParseDeclines(declines, bot.get());
         return engine::ScriptRunner::Task([bot] { return bot->Poll(); });
     };
     runner.AddCommand("autoplay", std::move(play));
+}
+
+std::optional<std::string> AutoPlay::ParseDeclines(const std::string& option, AutoPlay* into) {
+    const std::string prefix = "decline=";
+    if (option.rfind(prefix, 0) != 0)
+        return "expected decline=POPUP,... with tipjar, giftbox, offer or vip, not '" + option + "'";
+    std::string list = option.substr(prefix.size());
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string word = list.substr(start, end - start);
+        int found = -1;
+        for (int i = 0; i < 4; ++i)
+            if (word == popupNames[i]) found = i;
+        if (found < 0)
+            return "unknown pop-up '" + word + "' in '" + option +
+                   "': expected tipjar, giftbox, offer or vip";
+        if (into) into->Decline(static_cast<Popup>(found));
+        start = end + 1;
+    }
+    return std::nullopt;
 }
 
 void AutoPlay::StartDemo(engine::Engine& engine, int levels) {

@@ -1,12 +1,19 @@
 #pragma once
-// The runner command `autoplay N [skill]`, and the window's demo: plays N whole levels from
-// wherever the game stands. On the studio floor it presses the start button; on the drawing
-// screen it runs an AutoDraw; on the results screen it takes Continue (never the star bonus's
-// ad) and then Play, which ends a level; a sample ad that shows is closed, except the eraser's
-// rewarded ad, which the drawing bot asked for and watches to the end. Buttons are tapped as a
-// finger taps them; one that is covered or not yet interactable is tried again later. It fails
-// when nothing moves on for a minute, naming what blocked its last press.
+// The runner command `autoplay N [skill] [decline=POPUP,...]`, and the window's demo: plays N
+// whole levels from wherever the game stands. On the studio floor it presses the start button;
+// on the drawing screen it runs an AutoDraw; on the results screen it takes Continue (never the
+// star bonus's ad) and then Play, which ends a level; a sample ad that shows is closed, except
+// the rewarded ads the bot asked for itself (the eraser's, and the pop-ups'), which it watches
+// to the end. Buttons are tapped as a finger taps them; one that is covered or not yet
+// interactable is tried again later. It fails when nothing moves on for a minute, naming what
+// blocked its last press.
+//
+// The pop-ups of the studio are answered as a player would, the one on top first (day end,
+// special offer, gift box, VIP offer): the collect button when a rewarded ad is ready,
+// otherwise the decline button once it shows; the gift box's reward panel is closed. The
+// pop-ups named after decline= (tipjar, giftbox, offer, vip) are always declined.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/runner/FingerTap.h"
@@ -25,6 +32,9 @@ class AutoDraw;
 
 class AutoPlay {
 public:
+    // The pop-ups an option can name.
+    enum class Popup { TipJar, GiftBox, Offer, Vip };
+
     // levels 0 plays on without end (the demo).
     AutoPlay(engine::Engine& engine, int levels, float skill);
     ~AutoPlay();
@@ -36,6 +46,11 @@ public:
     float stallLimit = 60;
     // Where the bot's taps go, its drawing bot's too; unset, straight into the engine's input.
     engine::FingerTap::InputSink send;
+
+    // Always decline this pop-up.
+    void Decline(Popup popup) { declined[static_cast<int>(popup)] = true; }
+    // "decline=vip,tipjar" into the pop-ups it names; an error text for anything else.
+    static std::optional<std::string> ParseDeclines(const std::string& option, AutoPlay* into);
 
     static void Register(engine::ScriptRunner& runner);
     // The window's demo: the bot plays a few levels through a frame service of the engine,
@@ -51,6 +66,10 @@ private:
     // Starts a finger's tap on the button, when one could press it now.
     bool Press(engine::ui::Button* button, bool endsLevel);
     Status FinishTap();
+    // Answers the pop-up on top, if any; true while one is up.
+    bool AnswerPopups();
+    bool Answer(Popup popup, engine::ui::Button* collect, engine::ui::Button* decline);
+    bool WatchOfferAd();
 
     engine::Engine& eng;
     int levels = 1;
@@ -59,6 +78,11 @@ private:
     int idleFrames = 0;
     int sinceAttempt = 0;
     int adFrames = 0;
+    bool declined[4] = {false, false, false, false};
+    // A pop-up's rewarded ad was asked for; the bot watches it to its reward.
+    bool watchingOffer = false;
+    // Collect presses on the pop-up now up that brought no ad; after a few, it declines.
+    int collectTries = 0;
     std::unique_ptr<AutoDraw> drawing;
     // The tap in progress, and whether it is the Play that ends a level.
     std::unique_ptr<engine::FingerTap> tap;

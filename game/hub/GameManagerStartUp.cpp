@@ -10,6 +10,11 @@
 #include "game/content/CharactersConfig.h"
 #include "game/drawing/DrawViewController.h"
 #include "game/drawing/Drawable.h"
+#include "game/economy/DayCompletedViewController.h"
+#include "game/economy/GiftBoxViewController.h"
+#include "game/economy/SpecialOfferViewController.h"
+#include "game/economy/TattooGunSkinController.h"
+#include "game/economy/VIPViewController.h"
 #include "game/results/CompleteToastController.h"
 #include "game/results/ReturningCustomers.h"
 #include "game/services/SDKInitializer.h"
@@ -81,9 +86,12 @@ void GameManager::Awake() {
         Step("Wallet.Init");
     }
 
-    // TODO: TattooGunSkinController.Init() and StoreUpgradeController.LoadProgress() come
-    // here, in that order, before the returning customers, once gun skins and store upgrades
-    // are written.
+    if (tattooGunSkinController) {
+        tattooGunSkinController->Init();
+        Step("TattooGunSkinController.Init");
+    }
+    // TODO: StoreUpgradeController.LoadProgress() comes here, before the returning customers,
+    // once the store upgrades are written.
 
     // Without a data folder there is nowhere to keep drawings.
     if (eng.Find<engine::DataFolder>()) {
@@ -105,9 +113,22 @@ void GameManager::Awake() {
         adService->Init();
         Step("SDKInitializer.Init");
     }
-    // TODO: DayCompletedViewController.Init(), GiftBoxViewController.Init(),
-    // SpecialOfferViewController.Init() and VIPViewController.Init() come here, in that
-    // order, as the day end and the offers are written.
+    if (dayCompleteController) {
+        dayCompleteController->Init();
+        Step("DayCompletedViewController.Init");
+    }
+    if (giftBoxViewController) {
+        giftBoxViewController->Init();
+        Step("GiftBoxViewController.Init");
+    }
+    if (specialOfferViewController) {
+        specialOfferViewController->Init();
+        Step("SpecialOfferViewController.Init");
+    }
+    if (vipViewController) {
+        vipViewController->Init();
+        Step("VIPViewController.Init");
+    }
 
     GameEvents::Receive<GameEvents::CheckInterstitial>().Subscribe(
         *this, [this](const GameEvents::CheckInterstitial&) { CheckInterstitial(); });

@@ -18,13 +18,18 @@
 #include "game/base/AudioManager.h"
 #include "game/base/GameManager.h"
 #include "game/content/ContentCatalogue.h"
+#include "game/economy/TattooGunSkinController.h"
+#include "game/scenes/DayEndScreen.h"
 #include "game/scenes/DrawingScreen.h"
+#include "game/scenes/GiftBoxScreen.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/HomeOverlay.h"
 #include "game/scenes/ResultsScreen.h"
 #include "game/scenes/SettingsScreen.h"
 #include "game/scenes/SkinCanvas.h"
+#include "game/scenes/SpecialOfferScreen.h"
 #include "game/scenes/StudioFloor.h"
+#include "game/scenes/VipOfferScreen.h"
 
 namespace {
 
@@ -112,6 +117,8 @@ void BuildGameScene(engine::Scene& scene) {
     hub.sdkInitializer = &ads;
     hub.adService = &ads;
     parts.sdkInitializer = &ads;
+    hub.tattooGunSkinController =
+        &scene.CreateObject("TattooGunSkinController").AddComponent<TattooGunSkinController>();
 
     BuildRoots(parts);
     // The screens, bottom to top; each builder fills its section of the parts.
@@ -120,6 +127,12 @@ void BuildGameScene(engine::Scene& scene) {
     BuildDrawingScreen(parts);
     BuildResultsScreen(parts);
     BuildHomeOverlay(parts);
+    // The pop-ups over the home screen; a VIP who walks in while the day end is up waits
+    // under it.
+    BuildVipOfferScreen(parts);
+    BuildGiftBoxScreen(parts);
+    BuildSpecialOfferScreen(parts);
+    BuildDayEndScreen(parts);
     BuildWarningOverlay(parts);
     BuildSettingsScreen(parts);
     LinkStudioFloor(parts);

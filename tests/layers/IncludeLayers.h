@@ -40,6 +40,7 @@ inline const Rows kGameFolders = {
     {"drawing"},
     {"results"},
     {"studio"},
+    {"economy"},
     {"bot", "hub"},
     {"scenes"},
     {"setup"},

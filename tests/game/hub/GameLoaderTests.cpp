@@ -124,7 +124,12 @@ TEST(GameBoot, TheProgramStartsAtTheConsentSceneThenSplashAndTheHubStartsUpInOrd
                                                "Instance", "GameEvents.Init",
                                                "DrawViewController.Init",
                                                "CompleteToastController.Init", "Wallet.Init",
-                                               "WarningPanel.Init", "SDKInitializer.Init", "hub subscriptions",
+                                               "TattooGunSkinController.Init",
+                                               "WarningPanel.Init", "SDKInitializer.Init",
+                                               "DayCompletedViewController.Init",
+                                               "GiftBoxViewController.Init",
+                                               "SpecialOfferViewController.Init",
+                                               "VIPViewController.Init", "hub subscriptions",
                                                "interstitial timer", "OnRewardDone"}));
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance->gameObject().name, "GameManager");

@@ -1,0 +1,48 @@
+#pragma once
+// The gift box's controls, as the scene sets them; the logic is GiftBoxViewController's.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace engine::ui {
+class Button;
+class CanvasGroup;
+class Image;
+class Label;
+}  // namespace engine::ui
+
+class GiftBoxView : public engine::Component {
+public:
+    // The offer's two roots.
+    engine::GameObject* bg = nullptr;
+    engine::GameObject* bg2 = nullptr;
+    // The panel shown once the skin is granted.
+    engine::GameObject* rewardBg = nullptr;
+    engine::ui::Button* collectBtn = nullptr;
+    engine::ui::Button* cancelBtn = nullptr;
+    engine::ui::Button* closeBtn = nullptr;
+    std::vector<engine::ui::CanvasGroup*> groups;
+    engine::ui::Image* tattooSKin = nullptr;
+    engine::ui::Label* tattooSkinName = nullptr;
+
+    engine::GameObject* Bg() const { return bg2; }
+    engine::GameObject* RewardBg() const { return rewardBg; }
+    engine::ui::Image* TattooSKin() const { return tattooSKin; }
+    engine::ui::Button* CollectBtn() const { return collectBtn; }
+    engine::ui::Button* CancelBtn() const { return cancelBtn; }
+    engine::ui::Button* CloseBtn() const { return closeBtn; }
+    const std::vector<engine::ui::CanvasGroup*>& Groups() const { return groups; }
+    engine::ui::Label* TattooSkinName() const { return tattooSkinName; }
+
+    void Show() {
+        if (bg) bg->SetActive(true);
+        if (bg2) bg2->SetActive(true);
+    }
+    void Hide() {
+        if (bg) bg->SetActive(false);
+        if (bg2) bg2->SetActive(false);
+        if (rewardBg) rewardBg->SetActive(false);
+    }
+    bool Showing() const { return bg && bg->activeSelf(); }
+};

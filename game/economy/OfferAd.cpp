@@ -1,0 +1,50 @@
+#include "game/economy/OfferAd.h"
+
+#include "engine/core/Engine.h"
+#include "game/base/AudioManager.h"
+#include "game/base/GameManager.h"
+#include "game/services/SDKInitializer.h"
+
+SDKInitializer* OfferAd::Ads() const {
+    return GameManager::Instance ? GameManager::Instance->adService : nullptr;
+}
+
+bool OfferAd::Ready() const {
+    SDKInitializer* ads = Ads();
+    return ads && ads->IsRewardedAdReady();
+}
+
+bool OfferAd::Show(const std::string& placement, engine::AnalyticsParams startParams, Done done,
+                   Failed failed) {
+    SDKInitializer* ads = Ads();
+    if (!ads || !ads->IsRewardedAdReady()) return false;
+    startParams["Placement"] = placement;
+    ads->SendAnalyticsEvent("rv_start", std::move(startParams), true);
+    Remove();
+    SetTimeScale(0);
+    if (GameManager::Instance && GameManager::Instance->audioManager)
+        GameManager::Instance->audioManager->MuteForAd();
+    SDKInitializer::OnRewardFailed.Connect(handlers, std::move(failed));
+    SDKInitializer::OnRewardDone.Connect(handlers, std::move(done));
+    ads->ShowRewardedAd(handlers);
+    return true;
+}
+
+void OfferAd::Finish() {
+    Remove();
+    SetTimeScale(1);
+}
+
+void OfferAd::SendComplete(const std::string& placement) const {
+    if (SDKInitializer* ads = Ads())
+        ads->SendAnalyticsEvent("rv_complete", {{"Placement", placement}}, true);
+}
+
+void OfferAd::Unmute() const {
+    if (GameManager::Instance && GameManager::Instance->audioManager)
+        GameManager::Instance->audioManager->UnmuteFromAd();
+}
+
+void OfferAd::SetTimeScale(float scale) {
+    if (GameManager::Instance) GameManager::Instance->GetEngine().time().timeScale = scale;
+}
