@@ -93,7 +93,9 @@ GameObject& PopupBuilder::Window(GameObject& parent, const char* name, Vec2 size
     panel.raycastTarget = true;
     GameObject& ribbon = Node(window, "Ribbon", {0, size.y / 2 - 10}, {960, 240});
     Picture(ribbon, "UI/Panels/ribbon");
-    ui::Label& label = Text(ribbon, "Title", title, {0, 12}, {720, 150}, 92, paper);
+    // Long titles take a smaller size so they stay inside the ribbon.
+    const float titleSize = title.size() > 11 ? 80.0f : 92.0f;
+    ui::Label& label = Text(ribbon, "Title", title, {0, 12}, {720, 150}, titleSize, paper);
     if (titleLabel) *titleLabel = &label;
     return window;
 }

@@ -26,13 +26,16 @@ void BuildVipOfferScreen(GameSceneParts& parts) {
     // The window sits low, so the VIP in the chair stays in view above it.
     GameObject& window = b.Window(bg, "Window", {940, 1100}, "VIP CUSTOMER");
     window.GetComponent<ui::RectTransform>()->anchoredPosition = {0, -420};
-    b.Picture(b.Node(window, "Crown", {0, 700}, {260, 260}), "UI/crown");
+    b.Picture(b.Node(window, "Crown", {0, 760}, {240, 240}), "UI/crown");
     b.Text(window, "Subtitle", "A star wants your ink!", {0, 340}, {820, 90}, 60,
            PopupBuilder::ink);
 
     GameObject& pay = b.Node(window, "Pay", {0, 170}, {800, 200});
-    auto& payBack = b.Picture(pay, "UI/Buttons/button_grey_small");
-    payBack.preserveAspect = false;
+    auto& payBack = pay.AddComponent<ui::Image>();
+    payBack.sprite = b.Art("UI/Buttons/button_grey_small");
+    payBack.type = ui::ImageType::Sliced;
+    payBack.border = {60, 60, 60, 60};
+    payBack.raycastTarget = false;
     payBack.color = engine::Color(0.08f, 0.06f, 0.1f, 0.75f);
     b.Picture(b.Node(pay, "Coin", {-290, 0}, {130, 130}), "UI/coin");
     view.priceText = &b.Text(pay, "Amount", "400", {-110, 0}, {240, 140}, 96, PopupBuilder::gold);
