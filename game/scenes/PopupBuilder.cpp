@@ -1,7 +1,7 @@
 #include "game/scenes/PopupBuilder.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"

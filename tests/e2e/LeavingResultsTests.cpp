@@ -100,13 +100,19 @@ std::string FourLevels() {
         "click Canvas/SafeArea/MakeBetterPanel/AwesomeButton\n"
         "until active Canvas/DrawingScreen 20\n"
         "autoplay 1 1\n";
-    for (int level = 2; level <= 4; ++level)
+    for (int level = 2; level <= 4; ++level) {
+        // The second level brings the gift box, which the player declines once it lets them.
+        if (level == 3)
+            script +=
+                "until active Canvas/GiftBox/Offer/CancelBtn 5\n"
+                "click Canvas/GiftBox/Offer/CancelBtn\n";
         script +=
             "until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 20\n"
             "click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo\n"
             "until active Canvas/DrawingScreen 20\n"
             "expect active Canvas/CompleteToast no\n"
             "autoplay 1 1\n";
+    }
     return script + "frames 120\n";
 }
 

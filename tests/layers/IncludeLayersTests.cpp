@@ -87,7 +87,7 @@ TEST_F(LayerFixture, EachIncludeIsJudgedByTheRowsOfItsFolders) {
         {"game/studio/A.cpp", "#include \"tests/game/Support.h\"\n",
          "game/studio includes tests/ (tests/game/Support.h)"},
         {"game/studio/A.cpp", "#include \"game/economy/Store.h\"\n",
-         "game/economy has no row in the layer table"},
+         "game/studio includes game/economy above it (game/economy/Store.h)"},
         {"game/core/A.cpp", "#include \"engine/core/Log.h\"\n",
          "game/core has no row in the layer table", 0},
         {"game/drawing/A.cpp", "#include <SDL.h>\n", "SDL (SDL.h) outside frontend/"},

@@ -7,7 +7,7 @@
 #include "EconomyScene.h"
 #include "engine/ui/Label.h"
 #include "game/content/TattooGunSkinConfig.h"
-#include "game/core/SaveKeys.h"
+#include "game/base/SaveKeys.h"
 #include "game/economy/DayCompletedView.h"
 #include "game/economy/DayCompletedViewController.h"
 #include "game/economy/GiftBoxView.h"
