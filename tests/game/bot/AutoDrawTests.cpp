@@ -149,13 +149,18 @@ TEST(AutoPlayCommand, RefusesMalformedArgumentsBeforeTheFirstFrame) {
     engine::ScriptRunner runner(engine);
     bot::AutoDraw::Register(runner);
     for (const char* line : {"autodraw 2", "autodraw x", "autodraw 0.5 1", "autoplay", "autoplay 0",
-                             "autoplay 2 -1", "autoplay 1.5"}) {
+                             "autoplay 2 -1", "autoplay 1.5", "autoplay 2 decline=tips",
+                             "autoplay 2 1 declines=vip", "autoplay 2 1 decline=vip,,offer",
+                             "autoplay 2 decline=vip 1"}) {
         std::string error;
         EXPECT_FALSE(runner.Parse(line, error)) << line;
         EXPECT_NE(error.find("line 1"), std::string::npos) << line;
     }
     std::string error;
-    EXPECT_TRUE(runner.Parse("autodraw\nautodraw 0.3\nautoplay 2\nautoplay 1 0.7", error)) << error;
+    EXPECT_TRUE(runner.Parse("autodraw\nautodraw 0.3\nautoplay 2\nautoplay 1 0.7\n"
+                             "autoplay 2 decline=vip\nautoplay 2 1 decline=tipjar,giftbox,offer,vip",
+                             error))
+        << error;
 }
 
 TEST(AutoPlayCommand, PlaysWholeLevelsFromTheEmptyFloorThroughTheRunner) {
