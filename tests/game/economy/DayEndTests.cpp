@@ -94,7 +94,7 @@ TEST(DayEnd, TheTipJarReadsAndPaysTheRemoteMultipleOfTheJobPay) {
         const int64_t cash = game.Cash();
 
         game.Click(View(game).collectBtn);
-        ASSERT_TRUE(game.ads.Showing());
+        ASSERT_TRUE(game.ads().Showing());
         EXPECT_EQ(game.engine.time().timeScale, 0);
         auto starts = game.Analytics("rv_start");
         ASSERT_EQ(starts.size(), 1u);
@@ -103,8 +103,8 @@ TEST(DayEnd, TheTipJarReadsAndPaysTheRemoteMultipleOfTheJobPay) {
         EXPECT_EQ(starts[0]["Day"]["type"], "int");
         EXPECT_EQ(starts[0]["experiment_group"]["value"], "");
 
-        ASSERT_TRUE(game.ads.FinishShowingAd());
-        game.ads.CloseShowingAd();
+        ASSERT_TRUE(game.ads().FinishShowingAd());
+        game.ads().CloseShowingAd();
         game.Frames(2);
         EXPECT_EQ(game.Cash(), cash + c.pay);
         EXPECT_FALSE(View(game).Showing());
@@ -129,7 +129,7 @@ TEST(DayEnd, CollectWithoutAnAdClearsTheDayButKeepsTheScreenUp) {
     game.Click(View(game).collectBtn);
     EXPECT_EQ(game.store().GetInt("NewDay", -1), 0);
     EXPECT_TRUE(View(game).Showing());
-    EXPECT_FALSE(game.ads.Showing());
+    EXPECT_FALSE(game.ads().Showing());
     EXPECT_TRUE(game.Analytics("rv_start").empty());
     EXPECT_EQ(game.Cash(), cash);
 }
@@ -143,10 +143,10 @@ TEST(DayEnd, AFailedOrAbandonedTipJarAdLeavesTheScreenUpAndNoHandlerBehind) {
         OpenDayEnd(game);
         const int handlers = EconomyScene::RewardHandlers();
         const int64_t cash = game.Cash();
-        if (!abandon) game.ads.FailNextDisplay(engine::AdFormat::Rewarded);
+        if (!abandon) game.ads().FailNextDisplay(engine::AdFormat::Rewarded);
         game.Click(View(game).collectBtn);
         if (abandon) {
-            ASSERT_TRUE(game.ads.CloseRewardedEarly());
+            ASSERT_TRUE(game.ads().CloseRewardedEarly());
         }
         game.Frames(2);
         EXPECT_TRUE(View(game).Showing());

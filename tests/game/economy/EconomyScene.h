@@ -1,6 +1,6 @@
 #pragma once
-// The real "Game" scene, headless, over every service stand-in, with an in-memory store seeded
-// before the scene starts and the trace kept: for the day end and the offers, which need the
+// The real "Game" scene, headless, through the game's one set-up, with an in-memory store
+// seeded before the scene starts and the trace kept: for the day end and the offers, which need the
 // ad stand-in's rewarded ads, the wallet and the hub's start-up order.
 #include <functional>
 #include <memory>
@@ -10,16 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioEngine.h"
+#include <unistd.h>
+
+#include <filesystem>
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
-#include "engine/sdk/AnalyticsLog.h"
-#include "engine/sdk/Attribution.h"
-#include "engine/sdk/CrossPromo.h"
-#include "engine/sdk/SocialSdk.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/base/GameEvents.h"
@@ -27,8 +23,8 @@
 #include "game/results/CompleteToastController.h"
 #include "game/results/CompleteToastView.h"
 #include "game/results/CompletitionCheckerBehaviour.h"
-#include "game/scenes/Build.h"
 #include "game/services/SDKInitializer.h"
+#include "game/setup/GameSetup.h"
 
 namespace economytest {
 
@@ -43,7 +39,7 @@ struct Options {
 
 struct EconomyScene {
     engine::Engine engine;
-    engine::AdMediation& ads = engine::AdMediation::Install(engine);
+    std::filesystem::path dataDir;
     std::vector<nlohmann::json> trace;
     std::vector<std::pair<engine::LogKind, std::string>> logs;
     int logListener = engine::Log::AddListener(
@@ -51,31 +47,34 @@ struct EconomyScene {
 
     explicit EconomyScene(const Options& options = {}) {
         engine::Log::SetEcho(false);
-        engine.Set(engine::KeyValueStore::OpenInMemory());
+        static int made = 0;
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("vr-economy-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::create_directories(dataDir);
+        GameOptions game;
+        game.assetRoot = VR_ASSET_DIR;
+        game.dataDir = dataDir;
+        game.storeInMemory = true;
+        game.remote = options.remote;
+        game.firstScene = "Game";
+        std::string error;
+        if (!SetUpGame(engine, game, error)) ADD_FAILURE() << error;
+        // The scene is built at the first step, after the store is seeded.
         if (options.seed) options.seed(store());
-        engine.Set(std::make_unique<engine::Resources>(VR_ASSET_DIR));
-        engine.Set<engine::AudioEngine>(std::make_unique<engine::AudioEngine>());
-        engine::AnalyticsLog::Install(engine, {});
-        engine::SocialSdk::Install(engine);
-        engine::Attribution::Install(engine);
-        engine::CrossPromo::Install(engine).Init();
-        for (auto& [key, value] : options.remote) ads.SetRemoteVariable(key, value);
-        ads.SetSdkKey(std::string(86, 'k'));
-        SDKInitializer::interstitialAdUnitId = "";
-        SDKInitializer::rewardedAdUnitId = "fedcba9876543210";
-        SDKInitializer::bannerAdUnitId = "aaaaaaaaaaaaaaaa";
-        SDKInitializer::mrecAdUnitId = "bbbbbbbbbbbbbbbb";
         if (!options.adsReady)
-            ads.SetLoadMode(engine::AdFormat::Rewarded, engine::AdMediation::LoadMode::Hold);
+            ads().SetLoadMode(engine::AdFormat::Rewarded, engine::AdMediation::LoadMode::Hold);
         engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e); });
-        RegisterGameScenes(engine.scenes());
-        engine.scenes().LoadScene("Game");
         Frames(2);
-        ads.CompleteInitialization();
-        Frames(static_cast<int>((ads.loadSeconds + 0.2) * 60));
+        ads().CompleteInitialization();
+        Frames(static_cast<int>((ads().loadSeconds + 0.2) * 60));
     }
-    ~EconomyScene() { engine::Log::RemoveListener(logListener); }
+    ~EconomyScene() {
+        engine::Log::RemoveListener(logListener);
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
 
+    engine::AdMediation& ads() { return engine.Get<engine::AdMediation>(); }
     engine::KeyValueStore& store() { return engine.Get<engine::KeyValueStore>(); }
     GameManager& hub() { return *GameManager::Instance; }
     void Frames(int n) {

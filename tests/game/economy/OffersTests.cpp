@@ -65,7 +65,7 @@ TEST(GiftBox, ADueGiftBoxOffersAGiftSkinAndAWatchedAdOwnsAndEquipsIt) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["Placement"]["value"], "GiftBox");
     EXPECT_EQ(starts[0]["Game"]["value"], 2);
-    ASSERT_TRUE(game.ads.FinishShowingAd());
+    ASSERT_TRUE(game.ads().FinishShowingAd());
     game.Frames(1);
     EXPECT_TRUE(view.rewardBg->activeSelf());
     EXPECT_FALSE(view.bg2->activeSelf());
@@ -155,7 +155,7 @@ TEST(SpecialOffer, ADeclinedOfferReopensFromTheHomeScreenWithTheSameSkinUntilCla
     auto starts = game.Analytics("rv_start");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["Placement"]["value"], "SpecialOffer");
-    ASSERT_TRUE(game.ads.FinishShowingAd());
+    ASSERT_TRUE(game.ads().FinishShowingAd());
     game.Frames(1);
     EXPECT_FALSE(offer.view->Showing());
     EXPECT_FALSE(home.specialOffer->gameObject().activeSelf());
@@ -204,7 +204,7 @@ TEST(VIPOffer, AWatchedAdStartsTheVipsLevel) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["Placement"]["value"], "VIP");
     EXPECT_EQ(starts[0]["Game"]["value"], 4);
-    ASSERT_TRUE(game.ads.FinishShowingAd());
+    ASSERT_TRUE(game.ads().FinishShowingAd());
     game.Frames(1);
     EXPECT_FALSE(view.Showing());
     EXPECT_EQ(game.engine.time().timeScale, 1);
