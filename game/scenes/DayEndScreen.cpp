@@ -44,8 +44,8 @@ void BuildDayEndScreen(GameSceneParts& parts) {
         b.Button(window, "CollectBtn", "UI/Buttons/button_green_large", {0, -390}, {720, 210});
     view.collectBtn = &collect;
     b.Picture(b.Node(collect.gameObject(), "Coin", {-200, 8}, {120, 120}), "UI/coin");
-    view.collectText =
-        &b.Text(collect.gameObject(), "Amount", "500", {40, 8}, {380, 150}, 88, PopupBuilder::paper);
+    view.collectText = &b.Text(collect.gameObject(), "Amount", "500", {40, 8}, {380, 150}, 88,
+                               PopupBuilder::paper);
     b.Picture(b.Node(collect.gameObject(), "Video", {330, 85}, {110, 110}), "UI/video_badge");
 
     view.cancelBtn = &b.DeclineButton(window, "CancelBtn", {0, -590}, "No thanks");

@@ -41,11 +41,12 @@ void BuildGiftBoxScreen(GameSceneParts& parts) {
     b.Picture(b.Node(skin, "Frame", {0, 0}, {520, 520}), "UI/Frames/frame_selected")
         .preserveAspect = false;
     view.tattooSKin = &b.Picture(b.Node(skin, "Icon", {0, 0}, {440, 440}), "UI/gun");
-    view.tattooSkinName = &b.Text(reward, "Name", "", {0, -250}, {860, 110}, 84, PopupBuilder::accent);
+    view.tattooSkinName =
+        &b.Text(reward, "Name", "", {0, -250}, {860, 110}, 84, PopupBuilder::accent);
     b.Text(reward, "Equipped", "Equipped on your tattoo gun", {0, -340}, {860, 70}, 46,
            PopupBuilder::ink);
-    view.closeBtn = &b.ActionButton(reward, "CloseBtn", "UI/Buttons/button_green_large",
-                                    {0, -500}, {640, 200}, "GREAT!", false);
+    view.closeBtn = &b.ActionButton(reward, "CloseBtn", "UI/Buttons/button_green_large", {0, -500},
+                                    {640, 200}, "GREAT!", false);
 
     view.groups = {PopupBuilder::HomeGroup(parts)};
     view.Hide();

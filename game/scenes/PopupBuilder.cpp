@@ -1,7 +1,7 @@
 #include "game/scenes/PopupBuilder.h"
 
-#include "engine/core/Engine.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
@@ -114,7 +114,8 @@ ui::Button& PopupBuilder::ActionButton(GameObject& parent, const char* name, con
 
 ui::Button& PopupBuilder::DeclineButton(GameObject& parent, const char* name, Vec2 position,
                                         const std::string& caption) const {
-    ui::Button& button = Button(parent, name, "UI/Buttons/button_grey_medium", position, {440, 130});
+    ui::Button& button =
+        Button(parent, name, "UI/Buttons/button_grey_medium", position, {440, 130});
     Text(button.gameObject(), "Text", caption, {0, 6}, {380, 100}, 50, paper);
     return button;
 }

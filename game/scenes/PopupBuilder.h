@@ -54,7 +54,8 @@ struct PopupBuilder {
     engine::GameObject& Backdrop(engine::GameObject& parent, const char* name) const;
     // The cream window with its title ribbon; returns the window.
     engine::GameObject& Window(engine::GameObject& parent, const char* name, engine::Vec2 size,
-                               const std::string& title, engine::ui::Label** titleLabel = nullptr) const;
+                               const std::string& title,
+                               engine::ui::Label** titleLabel = nullptr) const;
     // A big button with a caption and, for a rewarded ad, the video badge in its corner.
     engine::ui::Button& ActionButton(engine::GameObject& parent, const char* name, const char* art,
                                      engine::Vec2 position, engine::Vec2 size,

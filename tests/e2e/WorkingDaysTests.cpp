@@ -4,20 +4,17 @@
 // offer armed by the first start, offered by the next, declined, reopened from the home
 // screen's button and taken; a third start has nothing left to offer and plays on.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "ProgramRun.h"
-
 #include "engine/storage/KeyValueStore.h"
 
 namespace fs = std::filesystem;
@@ -170,8 +167,11 @@ TEST(WorkingDays, ThreeDaysWithTheirPopupsAndTwoRestartsLeaveNobodyStuck) {
         EXPECT_EQ(store->GetInt("GiftBox"), 0);
         EXPECT_EQ(store->GetInt("SpecialOffer"), 0 + 1) << "the first start arms the offer";
         const std::string owned = Owned(*store);
-        EXPECT_TRUE(owned == R"({"saveData":[{"name":"TG_01","purchased":true},{"name":"TG_08","purchased":true}]})" ||
-                    owned == R"({"saveData":[{"name":"TG_01","purchased":true},{"name":"TG_09","purchased":true}]})")
+        EXPECT_TRUE(
+            owned ==
+                R"({"saveData":[{"name":"TG_01","purchased":true},{"name":"TG_08","purchased":true}]})" ||
+            owned ==
+                R"({"saveData":[{"name":"TG_01","purchased":true},{"name":"TG_09","purchased":true}]})")
             << owned;
 
         auto starts = run.Placements("rv_start");

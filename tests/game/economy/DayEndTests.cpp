@@ -170,8 +170,8 @@ struct CadenceCase {
 // With four tattoos a day and a gift box every second one, the fourth level ends the day and
 // brings no gift box, though it is a multiple of both.
 TEST(DayEnd, ALevelThatEndsADayBringsTheDayEndNotTheGiftBox) {
-    for (CadenceCase c : {CadenceCase{1, false, true}, CadenceCase{3, true, false},
-                          CadenceCase{2, false, false}}) {
+    for (CadenceCase c :
+         {CadenceCase{1, false, true}, CadenceCase{3, true, false}, CadenceCase{2, false, false}}) {
         SCOPED_TRACE(c.gamesBefore + 1);
         Options options;
         options.seed = [c](engine::KeyValueStore& s) {

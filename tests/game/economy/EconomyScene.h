@@ -1,18 +1,17 @@
 #pragma once
 // The real "Game" scene, headless, through the game's one set-up, with an in-memory store
-// seeded before the scene starts and the trace kept: for the day end and the offers, which need the
-// ad stand-in's rewarded ads, the wallet and the hub's start-up order.
+// seeded before the scene starts and the trace kept: for the day end and the offers, which
+// need the ad stand-in's rewarded ads, the wallet and the hub's start-up order.
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include <unistd.h>
-
-#include <filesystem>
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AdMediation.h"

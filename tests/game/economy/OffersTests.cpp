@@ -6,8 +6,8 @@
 
 #include "EconomyScene.h"
 #include "engine/ui/Label.h"
-#include "game/content/TattooGunSkinConfig.h"
 #include "game/base/SaveKeys.h"
+#include "game/content/TattooGunSkinConfig.h"
 #include "game/economy/DayCompletedView.h"
 #include "game/economy/DayCompletedViewController.h"
 #include "game/economy/GiftBoxView.h"
@@ -72,8 +72,8 @@ TEST(GiftBox, ADueGiftBoxOffersAGiftSkinAndAWatchedAdOwnsAndEquipsIt) {
     EXPECT_EQ(game.engine.time().timeScale, 1);
     EXPECT_EQ(game.store().GetString("SelectedTattooSkin", ""), skin.name);
     EXPECT_EQ(game.store().GetString("TattooSkinsData", ""),
-              R"({"saveData":[{"name":"TG_01","purchased":true},{"name":")" +
-                  skin.skinIcon.Name() + R"(","purchased":true}]})");
+              R"({"saveData":[{"name":"TG_01","purchased":true},{"name":")" + skin.skinIcon.Name() +
+                  R"(","purchased":true}]})");
     EXPECT_EQ(game.Analytics("rv_complete").size(), 1u);
 
     game.Click(view.closeBtn);
@@ -266,17 +266,22 @@ TEST(GunSkins, StartUpLoadsTheOwnedSkinsMigratesTheOldKeyAndKeepsAnUnreadableRec
                                             R"({"name":"TG_10","purchased":true}]})");
              s.SetString("SelectedTattooSkin", "DRAGON FANG");
          },
-         {"TG_01", "TG_10"}, "DRAGON FANG",
+         {"TG_01", "TG_10"},
+         "DRAGON FANG",
          R"({"saveData":[{"name":"TG_01","purchased":true},{"name":"TG_10","purchased":true}]})"},
         {"obsolete key",
          [](engine::KeyValueStore& s) {
              s.SetInt("TattooSkin", 3);
              s.SetString("SelectedTattooSkin", "ROYAL INK");
          },
-         {"TG_01"}, "THE NOOB", ""},
+         {"TG_01"},
+         "THE NOOB",
+         ""},
         {"unreadable record",
          [](engine::KeyValueStore& s) { s.SetString("TattooSkinsData", "{\"saveData\":7"); },
-         {"TG_01"}, "THE NOOB", "{\"saveData\":7"},
+         {"TG_01"},
+         "THE NOOB",
+         "{\"saveData\":7"},
     };
     for (const SkinStartCase& c : cases) {
         SCOPED_TRACE(c.what);
