@@ -25,14 +25,14 @@ void BuildGiftBoxScreen(GameSceneParts& parts) {
     view.bg2 = &offer;
     b.Text(offer, "Subtitle", "A present for the studio!", {0, 440}, {820, 90}, 60,
            PopupBuilder::ink);
-    GameObject& present = b.Node(offer, "Present", {0, 60}, {560, 560});
+    GameObject& present = b.Node(offer, "Present", {0, 90}, {560, 560});
     b.Picture(b.Node(present, "Shine", {0, 0}, {860, 860}), "UI/sunburst");
     b.Picture(b.Node(present, "Box", {0, 0}, {500, 500}), "UI/present");
-    b.Text(offer, "Hint", "Open it to get a new gun skin", {0, -280}, {860, 70}, 46,
+    b.Text(offer, "Hint", "Open it to get a new gun skin", {0, -230}, {860, 70}, 46,
            PopupBuilder::ink);
     view.collectBtn = &b.ActionButton(offer, "CollectBtn", "UI/Buttons/button_green_large",
-                                      {0, -420}, {720, 210}, "OPEN", true);
-    view.cancelBtn = &b.DeclineButton(offer, "CancelBtn", {0, -590}, "No thanks");
+                                      {0, -385}, {720, 210}, "OPEN", true);
+    view.cancelBtn = &b.DeclineButton(offer, "CancelBtn", {0, -565}, "No thanks");
 
     GameObject& reward = b.Window(root, "Reward", {940, 1300}, "NEW GUN SKIN!");
     view.rewardBg = &reward;

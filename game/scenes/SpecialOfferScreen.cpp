@@ -25,20 +25,20 @@ void BuildSpecialOfferScreen(GameSceneParts& parts) {
     view.bg2 = &window;
     b.Text(window, "Subtitle", "One of a kind, only today", {0, 460}, {820, 90}, 56,
            PopupBuilder::ink);
-    GameObject& skin = b.Node(window, "Skin", {0, 110}, {600, 600});
+    GameObject& skin = b.Node(window, "Skin", {0, 130}, {600, 600});
     b.Picture(b.Node(skin, "Shine", {0, 0}, {900, 900}), "UI/sunburst");
     b.Picture(b.Node(skin, "Frame", {0, 0}, {520, 520}), "UI/Frames/frame_selected")
         .preserveAspect = false;
     view.tattooSKin = &b.Picture(b.Node(skin, "Icon", {0, 0}, {440, 440}), "UI/gun");
-    GameObject& tag = b.Node(window, "Unique", {250, 330}, {260, 90});
+    GameObject& tag = b.Node(window, "Unique", {250, 350}, {260, 90});
     auto& tagBack = b.Picture(tag, "UI/Buttons/button_orange_small");
     tagBack.preserveAspect = false;
     b.Text(tag, "Text", "UNIQUE", {0, 4}, {240, 70}, 44, PopupBuilder::paper);
     view.tattooSkinName =
-        &b.Text(window, "Name", "", {0, -250}, {860, 110}, 84, PopupBuilder::accent);
+        &b.Text(window, "Name", "", {0, -225}, {860, 100}, 80, PopupBuilder::accent);
     view.collectBtn = &b.ActionButton(window, "CollectBtn", "UI/Buttons/button_green_large",
-                                      {0, -420}, {720, 210}, "GET IT", true);
-    view.cancelBtn = &b.DeclineButton(window, "CancelBtn", {0, -600}, "No thanks");
+                                      {0, -400}, {720, 210}, "GET IT", true);
+    view.cancelBtn = &b.DeclineButton(window, "CancelBtn", {0, -580}, "No thanks");
 
     view.groups = {PopupBuilder::HomeGroup(parts)};
     view.Hide();
