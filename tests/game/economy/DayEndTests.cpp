@@ -141,7 +141,7 @@ TEST(DayEnd, AFailedOrAbandonedTipJarAdLeavesTheScreenUpAndNoHandlerBehind) {
         SCOPED_TRACE(abandon ? "closed early" : "failed to display");
         EconomyScene game(DayDue());
         OpenDayEnd(game);
-        const int handlers = EconomyScene::RewardHandlers();
+        const size_t handlers = EconomyScene::RewardHandlers();
         const int64_t cash = game.Cash();
         if (!abandon) game.ads().FailNextDisplay(engine::AdFormat::Rewarded);
         game.Click(View(game).collectBtn);

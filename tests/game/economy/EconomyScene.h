@@ -128,9 +128,8 @@ struct EconomyScene {
         return n;
     }
     // Number of handlers in the rewarded outcome lists.
-    static int RewardHandlers() {
-        return SDKInitializer::OnRewardDone.Count() + SDKInitializer::OnRewardFailed.Count() +
-               SDKInitializer::OnRewardClosed.Count();
+    static size_t RewardHandlers() {
+        return SDKInitializer::OnRewardDone.Count() + SDKInitializer::OnRewardFailed.Count();
     }
 };
 
