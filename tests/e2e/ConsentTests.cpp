@@ -18,6 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The starter and both unique skins owned, so a restart's special offer finds nothing to offer.
+const std::string uniqueSkinsOwned =
+    "kv set TattooSkinsData string {\"saveData\":[{\"name\":\"TG_01\",\"purchased\":true},"
+    "{\"name\":\"TG_10\",\"purchased\":true},{\"name\":\"TG_11\",\"purchased\":true}]}\n";
+
 using GameRun = e2e::ProgramRun;
 
 const std::string opener = "Canvas/SafeArea/MakeBetterPanel";
@@ -116,8 +121,9 @@ TEST(Consent, TheDataSettingsReopenFromTheReminderAndFromSettingsWithTheStoredMa
     const std::string marks = "expect active " + dataSettings + "/AnalyticsRow/Box/Checkmark no\n"
                               "expect active " + dataSettings +
                               "/AdvertisingRow/Box/Checkmark yes\n";
+    // Both unique gun skins owned: no special offer opens over the home screen at a restart.
     GameRun run("consent-reopen",
-                "kv set LvlDone int 2\n"
+                "kv set LvlDone int 2\n" + uniqueSkinsOwned +
                 "frames 1\n" +
                     declineAnalytics +
                     "until active Canvas/WarningPanel/TapButton 15\n"
@@ -161,7 +167,9 @@ TEST(Consent, AcceptingAllSendsAnalytics) {
 }
 
 TEST(Settings, MusicSwitchedOffStaysOffAfterARestart) {
-    const std::string settled = "kv set ConsentDialogDisplayed int 1\nkv set LvlDone int 2\n";
+    // Both unique gun skins owned: no special offer opens over the home screen at the restart.
+    const std::string settled =
+        "kv set ConsentDialogDisplayed int 1\nkv set LvlDone int 2\n" + uniqueSkinsOwned;
     GameRun run("settings-music",
                 settled + "frames 1\n"
                           "until active " + start + " 15\n"
