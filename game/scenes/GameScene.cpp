@@ -210,6 +210,12 @@ std::vector<std::string> GameScenePictures() {
         "UI/Settings/vibration",
         "UI/close",
         "UI/settings",
+        // The working day's pop-ups: the day end, the gift box, the offers.
+        "UI/Buttons/button_orange_small",
+        "UI/Panels/ribbon",
+        "UI/present",
+        "UI/sunburst",
+        "UI/tip_jar",
     };
     for (const char* furnishing :
          {"01_plant", "02_poster_rose", "03_rug", "04_shelf", "05_floor_lamp",
