@@ -25,8 +25,6 @@ namespace {
 using economytest::EconomyScene;
 using economytest::Options;
 
-const char* const starterOnly = R"({"saveData":[{"name":"TG_01","purchased":true}]})";
-
 Options Seeded(std::function<void(engine::KeyValueStore&)> seed, bool adsReady = true) {
     Options options;
     options.seed = std::move(seed);
