@@ -23,10 +23,11 @@ void CrossPromo::Show(float xPercent, float yPercent, float widthPercent, float 
 }
 
 Rect CrossPromo::ScreenArea(Vec2 screenSize) const {
-    float w = screenSize.x * view.widthPercent / 100;
-    float h = screenSize.y * view.heightPercent / 100;
-    float x = screenSize.x * view.xPercent / 100;
-    float top = screenSize.y * (1 - view.yPercent / 100);
+    float unit = screenSize.x / 100;
+    float w = unit * view.widthPercent;
+    float h = unit * view.heightPercent;
+    float x = unit * view.xPercent;
+    float top = screenSize.y - unit * view.yPercent;
     return {x, top - h, w, h};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in for the ad vendor's cross-promotion view: a small tilted square the front end
-// draws over the game. Its place is given in percent of the screen, as the vendor's view
-// takes it; ScreenArea turns that into pixels (origin bottom-left, y from the bottom).
+// draws over the game. Its place and size are given in percent, as the vendor's view takes
+// them; ScreenArea turns them into the engine's pixels (origin bottom-left, y from the bottom).
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
@@ -32,8 +32,10 @@ public:
     void Hide() { view.visible = false; }
     const View& State() const { return view; }
 
-    // The unrotated square in screen pixels; the percentages count from the top-left corner,
-    // as the vendor's do.
+    // The unrotated square in screen pixels. The percentages place its top-left corner from the
+    // screen's top-left corner and all count in the screen's width, so the square stays a square
+    // on a tall screen and sits over the studio's back wall, above every button of the home and
+    // results screens, instead of reaching down over START and Retry.
     Rect ScreenArea(Vec2 screenSize) const;
 
 private:

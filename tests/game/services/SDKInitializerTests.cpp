@@ -256,10 +256,12 @@ TEST(SDKInitializer, CrossPromoStaysHiddenFromCharacterResetUntilBackToHome) {
     EXPECT_TRUE(promo.State().visible);
     EXPECT_FLOAT_EQ(promo.State().rotationDegrees, -7);
     engine::Rect area = promo.ScreenArea({1000, 2000});
+    // Every percentage counts in the screen's width: a 300-pixel square whose top edge is
+    // 600 pixels below the top.
     EXPECT_NEAR(area.x, 50, 1e-3);
-    EXPECT_NEAR(area.y, 200, 1e-3);  // 60 % from the top, 30 % high
+    EXPECT_NEAR(area.y, 1100, 1e-3);
     EXPECT_NEAR(area.width, 300, 1e-3);
-    EXPECT_NEAR(area.height, 600, 1e-3);
+    EXPECT_NEAR(area.height, 300, 1e-3);
 }
 
 TEST(SDKInitializer, HidingABannerThatWasNeverCreatedIsCaughtAndLogged) {
