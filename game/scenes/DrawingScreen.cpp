@@ -231,7 +231,10 @@ void BuildTopBar(const Builder& b, GameObject& root, DrawView& view,
     shade.color = Color(0.08f, 0.06f, 0.1f, 0.45f);
     shade.raycastTarget = false;
 
-    GameObject& frame = b.Place("IconFrame", bar, {0, 1}, {160, -190}, {240, 240});
+    // The customer's portrait sits at the left edge just below the home overlay's cash
+    // counter, which keeps the top-left corner on every screen; the right edge holds the
+    // settings and hint buttons the same way.
+    GameObject& frame = b.Place("IconFrame", bar, {0, 1}, {160, -352}, {240, 240});
     b.Picture(frame, "UI/Buttons/button_round").color = Cream;
     view.charIcon = &b.Picture(b.Fill("CharIcon", frame, 14), "Characters/mia/icon");
     // The emoji hangs at the portrait's lower right; the controller places it anew each level.
@@ -241,8 +244,10 @@ void BuildTopBar(const Builder& b, GameObject& root, DrawView& view,
     view.emojiAnimator->SetController(EmojiPop());
     emoji.SetActive(false);
 
-    view.resetBtn = &b.RoundButton("Reset", bar, {0.5f, 0}, {-80, 66}, 160,
-                                   Color(1, 0.62f, 0.2f, 1), "UI/Tools/reset");
+    // Reset keeps the round button's own colour: an orange tint over its teal turned olive
+    // and read as a disabled button.
+    view.resetBtn = &b.RoundButton("Reset", bar, {0.5f, 0}, {-80, 66}, 160, Color::White(),
+                                   "UI/Tools/reset");
     view.done = &b.RoundButton("Done", bar, {0.5f, 0}, {143, 66}, 180,
                                Color(0.35f, 0.85f, 0.4f, 1), "UI/check");
     view.doneAnimator = &view.done->gameObject().AddComponent<engine::Animator>();
@@ -270,7 +275,9 @@ void BuildTray(const Builder& b, GameObject& tray, DrawView& view,
     controller.brushSizeOn = b.Picture("UI/Tools/width_medium");
     controller.brushColorOn = b.Picture("UI/Tools/palette");
     controller.brushTypeOn = b.Picture("UI/Tools/eraser");
-    controller.brushOn = b.Picture("UI/gun");
+    // The vibration toggle wears the settings screen's vibration icon, which says what it
+    // switches; the gun's picture read as a tool.
+    controller.brushOn = b.Picture("UI/Settings/vibration");
     controller.brushSizeOff = Dimmed(controller.brushSizeOn);
     controller.brushColorOff = Dimmed(controller.brushColorOn);
     controller.brushTypeOff = Dimmed(controller.brushTypeOn);
