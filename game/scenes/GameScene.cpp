@@ -166,6 +166,7 @@ std::vector<std::string> GameScenePictures() {
         "UI/Buttons/button_grey_medium",
         "UI/Buttons/button_red_medium",
         "UI/Buttons/button_green_medium",
+        "UI/Buttons/button_teal_medium",
         "UI/Buttons/button_green_large",
         "UI/Buttons/button_orange_large",
         "UI/Panels/tool_bar",
@@ -196,6 +197,7 @@ std::vector<std::string> GameScenePictures() {
         "UI/notification",
         "UI/star_empty",
         "UI/star_filled",
+        "UI/sun_rays",
         // The settings and the consent panels over the home screen.
         "UI/Buttons/button_orange_medium",
         "UI/Buttons/button_teal_large",

@@ -196,10 +196,11 @@ void BuildWindow(const Builder& b, GameObject& toastBG, GameObject& content,
 // --- The rating and the stars ----------------------------------------------------------
 
 void BuildRating(const Builder& b, GameObject& content, CompleteToastView& view) {
-    // A large faint star turned a little behind the row: the light the stars come up in.
+    // Soft rays behind the row: the light the stars come up in. A faint star shape there read
+    // as a smudge on the panel.
     GameObject& glow = b.Node(content, "SunShine", {0, 600}, {820, 820});
     glow.transform.localRotation = 14;
-    b.Picture(glow, "UI/star_filled", Color{1, 0.85f, 0.4f, 0.16f});
+    b.Picture(glow, "UI/sun_rays", Color{1, 1, 1, 0.55f});
     view.sunShine = &glow;
 
     GameObject& celebration = b.Node(content, "CelebrationSection", {0, 0}, {1100, 1600});
@@ -222,7 +223,8 @@ void BuildRating(const Builder& b, GameObject& content, CompleteToastView& view)
     view.star1 = Star(b, row, "Star1", {-270, -20}, 230);
     view.star2 = Star(b, row, "Star2", {0, 30}, 270);
     view.star3 = Star(b, row, "Star3", {270, -20}, 230);
-    ui::Label& bonus = b.Text(row, "BonusHolder", "+3", {420, 110}, {160, 90}, 64, accent);
+    // The star bonus's "+3" sits under the middle star, between the row and the comparison.
+    ui::Label& bonus = b.Text(row, "BonusHolder", "+3", {0, -175}, {160, 80}, 60, accent);
     view.bonusHolder = &bonus.gameObject();
 }
 
@@ -241,7 +243,9 @@ void BuildNextUnlock(const Builder& b, GameObject& content, CompleteToastView& v
 
     GameObject& mine = b.Node(holder, "MyStarsIcon", {-380, -30}, {90, 90});
     b.Picture(mine, "UI/star_filled");
-    view.myStars = &b.Text(holder, "MyStars", "0", {-380, -36}, {90, 60}, 42, ink);
+    // The star total stands under its star, as the page's price stands under the book: printed
+    // inside the small star it could not be read.
+    view.myStars = &b.Text(holder, "MyStars", "0", {-380, -96}, {160, 50}, 38, ink);
     GameObject& lock = b.Node(holder, "UnlockIcon", {380, -30}, {90, 90});
     b.Picture(lock, "UI/book_enabled");
     view.unlockStars = &b.Text(holder, "UnlockStars", "0", {380, -96}, {160, 50}, 38, ink);
@@ -273,18 +277,27 @@ void BuildRewards(const Builder& b, GameObject& content, CompleteToastView& view
     view.rewardText = &b.Text(window, "RewardText", "", {50, 0}, {340, 120}, 90, ink);
     view.rewardText->alignment = ui::TextAlignment::MiddleLeft;
 
+    // The Cash bonus says what the video gives: its caption over the sum it pays, in ink, as
+    // pale digits alone on orange said neither.
     view.adBonusBtn = &Offer(b, content, "AdBonusBtn", "UI/Buttons/button_orange_large",
                              {0, -420}, {560, 166}, "0", &view.adBonusText);
-    GameObject& cash = b.Node(view.adBonusBtn->gameObject(), "Coin", {200, 4}, {80, 80});
+    GameObject& cash = b.Node(view.adBonusBtn->gameObject(), "Coin", {200, -14}, {70, 70});
     b.Picture(cash, "UI/coin");
-    view.adBonusText->gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0, 6};
+    auto* sum = view.adBonusText->gameObject().GetComponent<ui::RectTransform>();
+    sum->anchoredPosition = {0, -18};
+    sum->sizeDelta = {300, 80};
+    view.adBonusText->fontSize = 54;
+    view.adBonusText->color = ink;
+    b.Text(view.adBonusBtn->gameObject(), "Caption", "Watch for cash", {24, 40}, {380, 56}, 38,
+           ink);
     // The highlight glows behind the Cash bonus button.
     GameObject& claim = b.Node(content, "ClaimAdVFX", {0, -420}, {620, 210});
     b.Panel(claim, "UI/Frames/frame_selected", 60).color = Color{1, 0.9f, 0.4f, 0.55f};
     claim.SetSiblingIndex(view.adBonusBtn->gameObject().GetSiblingIndex());
     view.claimAdVFX = &claim;
 
-    view.restartBtn = &b.Button(content, "RestartBtn", "UI/Buttons/button_grey_medium",
+    // Retry is teal, so its pale caption stands out as Play's does on green.
+    view.restartBtn = &b.Button(content, "RestartBtn", "UI/Buttons/button_teal_medium",
                                 {-230, -620}, {360, 137});
     b.Text(view.restartBtn->gameObject(), "Text", "Retry", {0, 6}, {300, 110}, 56, paper);
     view.playBtn = &b.Button(content, "PlayBtn", "UI/Buttons/button_green_medium", {210, -620},
