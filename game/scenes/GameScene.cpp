@@ -156,6 +156,7 @@ std::vector<std::string> GameScenePictures() {
         // and the customers' mood pictures follow.
         "Studio/background",
         "Studio/chair",
+        "Studio/door_open",
         // The drawing screen's skin patch and gun.
         "Characters/mia/area_forearm",
         "Guns/Models/TG_01",

@@ -18,6 +18,7 @@
 #include "game/scenes/GameSceneParts.h"
 #include "game/studio/CharacterManager.h"
 #include "game/studio/CustomerModel.h"
+#include "game/studio/StudioDoor.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ constexpr int rugIndex = 2;
 
 constexpr Vec2 chairFoot{600, 636};
 constexpr Vec2 customerAnchor{600, 651};
+// The door leaf's middle in the background picture, and its drawing order: over the wall,
+// under the customers.
+constexpr Vec2 doorCentre{195, 1431};
+constexpr int doorOrder = 1;
 // Above the seated customer's head, where the reaction rises from.
 constexpr Vec2 reactionPoint{600, 1760};
 constexpr int chairOrder = 20;
@@ -166,6 +171,14 @@ void BuildStudioFloor(GameSceneParts& parts) {
     auto& model = scene.CreateObject("Model", &customers);
     model.transform.localPosition = World(customerAnchor);
     manager.model = &model;
+
+    // The open doorway over the painted door, shown while a customer passes through it.
+    auto& doorway = Place(scene, "DoorOpen", studio, Picture(resources, "Studio/door_open"),
+                          World(doorCentre), doorOrder);
+    doorway.gameObject().SetActive(false);
+    auto& door = studio->AddComponent<StudioDoor>();
+    door.customers = &model;
+    door.open = &doorway.gameObject();
     manager.chairAnimator = &chairAnimator;
     auto& bell = customers.AddComponent<engine::AudioSource>();
     bell.clip = DoorBell(resources);

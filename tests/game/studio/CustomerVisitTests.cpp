@@ -250,3 +250,35 @@ TEST(CustomerVisit, TheLeavingCustomerWearsACopyOfTheFinishedDrawing) {
 }
 
 }  // namespace
+
+// The door stands open only while someone passes through it: shut on the empty floor, open
+// as the customer comes in and as they go, shut behind them each time.
+TEST(CustomerVisit, TheDoorOpensForTheCustomerAndClosesBehindThem) {
+    GameRun run(4);
+    engine::GameObject* open = run.engine.scenes().current()->Find("Studio/DoorOpen");
+    ASSERT_NE(open, nullptr);
+    run.Run(1);
+    EXPECT_FALSE(open->activeSelf());
+
+    // Watches the door for `seconds`, saying whether it opened at some step.
+    auto openedWithin = [&](double seconds) {
+        bool opened = false;
+        for (double t = 0; t < seconds; t += kStep) {
+            run.engine.Step(kStep);
+            opened = opened || open->activeSelf();
+        }
+        return opened;
+    };
+    GameEvents::Publish(GameEvents::CharacterReset{});
+    ASSERT_TRUE(run.RunUntil("CharacterSelected", 1));
+    EXPECT_TRUE(openedWithin(4));
+    ASSERT_NE(run.flow().spawnedChar, nullptr);
+    EXPECT_TRUE(run.flow().spawnedChar->Animator()->IsInState("Seated"));
+    EXPECT_FALSE(open->activeSelf());
+
+    GameEvents::Publish(GameEvents::BackToHome{});
+    GameEvents::Publish(GameEvents::CharacterLeave{0.95f});
+    EXPECT_TRUE(openedWithin(6));
+    EXPECT_EQ(run.Customer("mia"), nullptr);
+    EXPECT_FALSE(open->activeSelf());
+}
