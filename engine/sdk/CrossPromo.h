@@ -34,8 +34,7 @@ public:
 
     // The unrotated square in screen pixels. The percentages place its top-left corner from the
     // screen's top-left corner and all count in the screen's width, so the square stays a square
-    // on a tall screen and sits over the studio's back wall, above every button of the home and
-    // results screens, instead of reaching down over START and Retry.
+    // on a tall screen instead of stretching down over the buttons below it.
     Rect ScreenArea(Vec2 screenSize) const;
 
 private:

@@ -334,7 +334,9 @@ void SDKInitializer::HideMRec() {
 void SDKInitializer::ShowCrossPromo() {
     if (blockShowPromo) return;
     auto* promo = GetEngine().Find<engine::CrossPromo>();
-    if (promo && promo->IsInitialized()) promo->Show(5, 60, 30, 30, -7);
+    // On the back wall between the door and the chair, where no screen that shows the card
+    // has a control: START and Retry sit far below, the special offer at the left edge.
+    if (promo && promo->IsInitialized()) promo->Show(35, 25, 30, 30, -7);
 }
 
 void SDKInitializer::HideCrossPromo() {

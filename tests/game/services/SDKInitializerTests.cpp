@@ -257,9 +257,9 @@ TEST(SDKInitializer, CrossPromoStaysHiddenFromCharacterResetUntilBackToHome) {
     EXPECT_FLOAT_EQ(promo.State().rotationDegrees, -7);
     engine::Rect area = promo.ScreenArea({1000, 2000});
     // Every percentage counts in the screen's width: a 300-pixel square whose top edge is
-    // 600 pixels below the top.
-    EXPECT_NEAR(area.x, 50, 1e-3);
-    EXPECT_NEAR(area.y, 1100, 1e-3);
+    // 250 pixels below the top.
+    EXPECT_NEAR(area.x, 350, 1e-3);
+    EXPECT_NEAR(area.y, 1450, 1e-3);
     EXPECT_NEAR(area.width, 300, 1e-3);
     EXPECT_NEAR(area.height, 300, 1e-3);
 }
