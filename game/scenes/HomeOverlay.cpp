@@ -102,17 +102,19 @@ void BuildHomeOverlay(GameSceneParts& parts) {
     view.currencyText = &b.Counter("Cash", top, {0, 0.5f}, {60, 0}, "UI/coin");
     view.starText = &b.Counter("Stars", top, {1, 0.5f}, {-60, 0}, "UI/star_filled");
     view.starsGo = view.starText->gameObject().parent();
-    // The settings screen's button, at the right edge above the hint, where it covers
-    // neither the drawing screen's reference nor its tools; the settings screen wires it.
-    engine::GameObject& settings = b.Place("SettingsBtn", bg, {1, 0.5f}, {-50, 600},
-                                           {170, 170});
+    // The settings screen's button, in the top bar between the two totals. The overlay stays
+    // up over the drawing screen, so the button must sit off the skin (a stroke that starts
+    // on it would open the settings mid-level) and above the drawing screen's done and reset
+    // buttons, in either hand's layout; the settings screen wires it.
+    engine::GameObject& settings = b.Place("SettingsBtn", bg, {0.5f, 1}, {-5, -40},
+                                           {150, 150});
     b.Picture(settings, "UI/Buttons/button_round");
-    b.Picture(b.Place("Icon", settings, {0.5f, 0.5f}, {0, 4}, {104, 104}), "UI/settings")
+    b.Picture(b.Place("Icon", settings, {0.5f, 0.5f}, {0, 4}, {92, 92}), "UI/settings")
         .raycastTarget = false;
     view.settingsBtn = &settings.AddComponent<engine::ui::Button>();
 
-    // The developer switch: an invisible patch between the two totals.
-    engine::GameObject& debug = b.Place("DebugBtn", bg, {0.5f, 1}, {0, -60}, {220, 200});
+    // The developer switch: an invisible patch over the cash total, which takes no taps itself.
+    engine::GameObject& debug = b.Place("DebugBtn", bg, {0, 1}, {240, -95}, {220, 140});
     debug.AddComponent<engine::ui::Image>().color = engine::Color(1, 1, 1, 0);
     view.debugBtn = &debug.AddComponent<engine::ui::Button>();
     view.debugBtn->transition = engine::ui::Transition::None;

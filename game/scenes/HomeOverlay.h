@@ -8,8 +8,8 @@
 //     Bg                               the view's root (Show / Hide)
 //       TopBar/Cash/Amount             cash total
 //       TopBar/Stars/Amount            star total (Stars is the star counter, starsGo)
-//       DebugBtn                       invisible, top middle
-//       SettingsBtn                    right edge, opens the settings screen
+//       DebugBtn                       invisible, over the cash total
+//       SettingsBtn                    top bar between the totals, opens the settings screen
 //       HintBtn                        right edge, hidden until a level shows
 //       SpecialOffer/Time              left edge, hidden until an offer runs
 //       BottomBtn/StartTatoo           the big start button

@@ -251,11 +251,7 @@ TEST(WorkingDays, ThreeDaysWithTheirPopupsAndTwoRestartsLeaveNobodyStuck) {
 }
 
 // Forty levels from an empty folder: ten days with every pop-up answered, nothing stalls.
-// Disabled while the home screen's settings button sits over the drawing canvas: on level 19
-// (the "leaf" tattoo) the drawing bot starts a stroke on it, the settings screen opens in the
-// middle of the level and covers the tools, and the bot stops there, naming the cover. Enable
-// it again once the button no longer takes strokes meant for the canvas.
-TEST(WorkingDays, DISABLED_TheBotPlaysTenDaysFromAnEmptyFolder) {
+TEST(WorkingDays, TheBotPlaysTenDaysFromAnEmptyFolder) {
     e2e::ProgramRun run("ten-days", "seed 5\nframes 1\n"
                                       "until active Canvas/SafeArea/MakeBetterPanel/AwesomeButton 10\n"
                                       "click Canvas/SafeArea/MakeBetterPanel/AwesomeButton\n"
