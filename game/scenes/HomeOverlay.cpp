@@ -119,12 +119,14 @@ void BuildHomeOverlay(GameSceneParts& parts) {
     view.debugBtn = &debug.AddComponent<engine::ui::Button>();
     view.debugBtn->transition = engine::ui::Transition::None;
 
-    // The hint video: its picture with the video badge, on the right edge above the tools.
-    engine::GameObject& hint = b.Place("HintBtn", bg, {1, 0.5f}, {-40, 380}, {200, 200});
+    // The hint video: its picture with the video badge, in the top bar beside the settings
+    // button. It shows only during a level, when the star total it would cover is hidden; off
+    // the skin, a stroke cannot start the video by accident.
+    engine::GameObject& hint = b.Place("HintBtn", bg, {0.5f, 1}, {158, -40}, {150, 150});
     b.Picture(hint, "UI/Buttons/button_round");
-    b.Picture(b.Place("Icon", hint, {0.5f, 0.5f}, {0, 0}, {128, 128}), "UI/hint").raycastTarget =
+    b.Picture(b.Place("Icon", hint, {0.5f, 0.5f}, {0, 0}, {96, 96}), "UI/hint").raycastTarget =
         false;
-    b.Picture(b.Place("Video", hint, {1, 1}, {10, 10}, {90, 90}), "UI/video_badge")
+    b.Picture(b.Place("Video", hint, {1, 1}, {8, 8}, {68, 68}), "UI/video_badge")
         .raycastTarget = false;
     view.hintBtn = &hint.AddComponent<engine::ui::Button>();
     hint.SetActive(false);

@@ -10,7 +10,7 @@
 //       TopBar/Stars/Amount            star total (Stars is the star counter, starsGo)
 //       DebugBtn                       invisible, over the cash total
 //       SettingsBtn                    top bar between the totals, opens the settings screen
-//       HintBtn                        right edge, hidden until a level shows
+//       HintBtn                        top bar beside settings, hidden until a level shows
 //       SpecialOffer/Time              left edge, hidden until an offer runs
 //       BottomBtn/StartTatoo           the big start button
 struct GameSceneParts;
