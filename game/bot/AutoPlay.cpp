@@ -18,6 +18,7 @@
 #include "game/economy/GiftBoxView.h"
 #include "game/economy/SpecialOfferView.h"
 #include "game/economy/VIPView.h"
+#include "game/services/GDPR.h"
 #include "game/services/SDKInitializer.h"
 #include "game/results/CompleteToastView.h"
 #include "game/studio/MainOverlayView.h"
@@ -135,9 +136,29 @@ bool AutoPlay::Answer(Popup popup, engine::ui::Button* collect, engine::ui::Butt
     return true;
 }
 
+// The consent flow of a first start, answered as most players answer it: its big button,
+// which accepts. The flow waits for the ad network first; until then there is nothing to tap.
+bool AutoPlay::AnswerConsent() {
+    engine::Scene* scene = eng.scenes().current();
+    GDPR* flow = scene ? scene->FindFirst<GDPR>() : nullptr;
+    if (!flow) return false;
+    engine::ui::Button* accept = flow->shown() == GDPR::Panel::Opener        ? flow->awesomeButtonOne
+                                 : flow->shown() == GDPR::Panel::Explanation ? flow->awesomeButtonTwo
+                                                                             : nullptr;
+    if (accept && ++sinceAttempt >= retryGap) {
+        sinceAttempt = 0;
+        if (Press(accept, false)) {
+            idleFrames = 0;
+            engine::Log::Info("autoplay: consent accepted");
+        }
+    }
+    return true;
+}
+
 bool AutoPlay::AnswerPopups() {
     engine::Scene* scene = eng.scenes().current();
     if (!scene) return false;
+    if (AnswerConsent()) return true;
     if (auto* day = scene->FindFirst<DayCompletedView>(); day && day->Showing())
         return Answer(Popup::TipJar, day->collectBtn, day->cancelBtn);
     if (auto* offer = scene->FindFirst<SpecialOfferView>(); offer && offer->Showing())

@@ -8,6 +8,8 @@
 // interactable is tried again later. It fails when nothing moves on for a minute, naming what
 // blocked its last press.
 //
+// A first start's consent flow is accepted with its big button, as most players do (the
+// window's demo leaves consent to the player at the window).
 // The pop-ups of the studio are answered as a player would, the one on top first (day end,
 // special offer, gift box, VIP offer): the collect button when a rewarded ad is ready,
 // otherwise the decline button once it shows; the gift box's reward panel is closed. The
@@ -68,6 +70,8 @@ private:
     Status FinishTap();
     // Answers the pop-up on top, if any; true while one is up.
     bool AnswerPopups();
+    // Accepts the consent flow; true while its scene is up.
+    bool AnswerConsent();
     bool Answer(Popup popup, engine::ui::Button* collect, engine::ui::Button* decline);
     bool WatchOfferAd();
 

@@ -252,10 +252,7 @@ TEST(WorkingDays, ThreeDaysWithTheirPopupsAndTwoRestartsLeaveNobodyStuck) {
 
 // Forty levels from an empty folder: ten days with every pop-up answered, nothing stalls.
 TEST(WorkingDays, TheBotPlaysTenDaysFromAnEmptyFolder) {
-    e2e::ProgramRun run("ten-days", "seed 5\nframes 1\n"
-                                      "until active Canvas/SafeArea/MakeBetterPanel/AwesomeButton 10\n"
-                                      "click Canvas/SafeArea/MakeBetterPanel/AwesomeButton\n"
-                                      "autoplay 40\nframes 30\n");
+    e2e::ProgramRun run("ten-days", "seed 5\nframes 1\nautoplay 40\nframes 30\n");
     ASSERT_EQ(run.status, 0) << run.Output();
     auto store = engine::KeyValueStore::Open(run.Data());
     EXPECT_EQ(store->GetInt("GamesPlayed"), 40);
