@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FaultPoint.h"
 
 // Sections: statement helpers; opening and the damaged-file path; reads; writes.
 
@@ -390,6 +391,9 @@ bool KeyValueStore::Prepare(std::string& reason) {
 }
 
 void KeyValueStore::Close() {
+    // A scope still open when the store is replaced keeps its depth; its end finds no
+    // connection and reports the action as not kept.
+    if (transactionDepth > 0 && !transactionFailed) FailAction("the store was closed");
     // Statements first: a connection with live statements would stay open as a zombie.
     selectStatement.reset();
     upsertStatement.reset();
@@ -479,13 +483,79 @@ bool KeyValueStore::Write(const std::string& key, const char* type, const Value&
     } else {
         BindText(statement, 3, std::get<std::string>(value));
     }
+    return Step(statement, "key '" + key + "'");
+}
+
+bool KeyValueStore::Step(sqlite3_stmt* statement, const std::string& what) {
+    // A failed action is rolled back whole; its later writes would only land on their own.
+    if (transactionDepth > 0 && transactionFailed) return false;
+    if (transactionDepth == 0) FaultPoint::Reach("store write");
     int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) {
-        Log::Error("Cannot save key '" + key + "' to saved progress " + Where() + ": " +
-                   ErrorText(connection.get(), code));
-        return false;
+    if (code == SQLITE_DONE) return true;
+    std::string reason = ErrorText(connection.get(), code);
+    if (transactionDepth > 0) {
+        FailAction(what + ": " + reason);
+    } else {
+        Log::Error("Cannot save " + what + " to saved progress " + Where() + ": " + reason +
+                   "; the game goes on without it");
     }
-    return true;
+    return false;
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& owner, std::string action)
+    : store(&owner) {
+    store->BeginAction(std::move(action));
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore* owner, std::string action)
+    : store(owner) {
+    if (store) store->BeginAction(std::move(action));
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    if (store) store->EndAction();
+}
+
+void KeyValueStore::BeginAction(std::string action) {
+    if (transactionDepth++ > 0) return;
+    transactionAction = std::move(action);
+    transactionFailed = false;
+    transactionFailure.clear();
+    if (!connection) {
+        FailAction("no store is open");
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so the commit cannot meet another writer halfway.
+    int code = sqlite3_exec(connection.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) FailAction(ErrorText(connection.get(), code));
+}
+
+void KeyValueStore::FailAction(const std::string& reason) {
+    if (transactionFailed) return;
+    transactionFailed = true;
+    transactionFailure = reason;
+    // SQLite may already have rolled back on its own (a full disk does); then there is nothing
+    // left to undo.
+    if (connection && sqlite3_get_autocommit(connection.get()) == 0) {
+        sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void KeyValueStore::EndAction() {
+    if (transactionDepth == 0 || --transactionDepth > 0) return;
+    if (!transactionFailed && connection) {
+        FaultPoint::Reach("store commit");
+        int code = sqlite3_exec(connection.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) FailAction(ErrorText(connection.get(), code));
+    }
+    if (transactionFailed) {
+        Log::Error("Cannot save " + transactionAction + " to saved progress " + Where() + " (" +
+                   transactionFailure +
+                   "); none of it is kept, what was saved before stays, and the game goes on");
+    }
+    transactionFailed = false;
+    transactionAction.clear();
+    transactionFailure.clear();
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
@@ -494,12 +564,7 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     {
         StatementUse use(deleteStatement.get());
         BindText(deleteStatement.get(), 1, key);
-        int code = sqlite3_step(deleteStatement.get());
-        if (code != SQLITE_DONE) {
-            Log::Error("Cannot delete key '" + key + "' from saved progress " + Where() + ": " +
-                       ErrorText(connection.get(), code));
-            return;
-        }
+        if (!Step(deleteStatement.get(), "the deletion of key '" + key + "'")) return;
         deleted = sqlite3_changes(connection.get()) > 0;
     }
     if (deleted) Notify(key, std::nullopt);
@@ -510,12 +575,7 @@ void KeyValueStore::DeleteAll() {
     std::vector<std::string> keys = Keys();
     {
         StatementUse use(deleteAllStatement.get());
-        int code = sqlite3_step(deleteAllStatement.get());
-        if (code != SQLITE_DONE) {
-            Log::Error("Cannot delete saved progress " + Where() + ": " +
-                       ErrorText(connection.get(), code));
-            return;
-        }
+        if (!Step(deleteAllStatement.get(), "the deletion of every key")) return;
     }
     for (const std::string& key : keys) Notify(key, std::nullopt);
 }

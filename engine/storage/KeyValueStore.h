@@ -16,6 +16,27 @@
 //
 // A key holds one type at a time. Reading it as the other type returns the reader's default,
 // and writing it with the other type replaces it.
+//
+// One player action, one transaction. Whatever writes several keys for one thing the player
+// did (a level's Play, a purchase, a reward, an unlock) holds a Transaction for the length of
+// that action, so the keys reach the disk together or not at all:
+//
+//     {
+//         engine::KeyValueStore::Transaction action(store, "skin purchase");
+//         SaveKeys::TattooSkinsData.Write(store, json);
+//         GameEvents::Publish(GameEvents::SubstractFromWallet{price, 0});  // the wallet's keys
+//     }   // everything above is on the disk here
+//
+// Writes stay write-through: when the outermost scope ends, its writes are committed and
+// synced, so the action's changes are on the disk before the screen moves on. A scope opened
+// inside another (a handler of a message the action publishes, the wallet saving itself) folds
+// into the outer one. Reads inside a scope see its writes at once. A scope covers one call on
+// the frame loop; never keep one across frames or routine waits.
+//
+// When a write or the commit fails (full disk, file-size limit, read-only file), the whole
+// action is rolled back, its later writes are skipped, and one error line names the action and
+// the reason; the game goes on with what was saved before, and the next action tries again.
+// A write outside any scope is its own action, with its own line when it fails.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,6 +72,22 @@ public:
         friend class KeyValueStore;
     };
     explicit KeyValueStore(Token) {}
+
+    // Holds the store's writes of one player action in one transaction (see the top of this
+    // file). A null store makes an empty scope, so callers with an optional store need no
+    // test of their own.
+    class Transaction {
+    public:
+        Transaction(KeyValueStore& store, std::string action);
+        Transaction(KeyValueStore* store, std::string action);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        KeyValueStore* store;
+    };
+
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -77,6 +114,9 @@ public:
     // The database file, or empty for a store in memory.
     const std::filesystem::path& FilePath() const { return filePath; }
 
+    // True while a Transaction scope is open.
+    bool InTransaction() const { return transactionDepth > 0; }
+
     // A value as the text a script or a trace shows: decimal digits for an int.
     static std::string ToText(const Value& value);
 
@@ -98,6 +138,12 @@ private:
     bool Prepare(std::string& reason);
     void Close();
     bool Write(const std::string& key, const char* type, const Value& value);
+    // Runs one prepared write. Outside a transaction a failure is logged as its own action;
+    // inside one it rolls the action back and is logged when the scope ends.
+    bool Step(sqlite3_stmt* statement, const std::string& what);
+    void BeginAction(std::string action);
+    void EndAction();
+    void FailAction(const std::string& reason);
     void Notify(const std::string& key, const std::optional<Value>& value) const;
     std::string Where() const;
 
@@ -110,6 +156,10 @@ private:
     ChangeListener listener;
     std::filesystem::path filePath;
     bool persistent = false;
+    int transactionDepth = 0;
+    bool transactionFailed = false;
+    std::string transactionAction;
+    std::string transactionFailure;
 };
 
 }  // namespace engine

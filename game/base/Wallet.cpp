@@ -67,6 +67,7 @@ void Wallet::InitializeCurrency() {
 
 void Wallet::SaveCurrency() {
     if (!store) return;
+    engine::KeyValueStore::Transaction cash(*store, "the cash");
     if (!keepUnreadableText)
         SaveKeys::StandardCurrency.Write(*store, std::to_string(standardCurrency.Value()));
     SaveKeys::PremiumCurrency.Write(*store, premiumCurrency.Value());

@@ -1,6 +1,7 @@
 #include "game/economy/OfferAd.h"
 
 #include "engine/core/Engine.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/base/AudioManager.h"
 #include "game/base/GameManager.h"
 #include "game/services/SDKInitializer.h"
@@ -25,7 +26,17 @@ bool OfferAd::Show(const std::string& placement, engine::AnalyticsParams startPa
     if (GameManager::Instance && GameManager::Instance->audioManager)
         GameManager::Instance->audioManager->MuteForAd();
     SDKInitializer::OnRewardFailed.Connect(handlers, std::move(failed));
-    SDKInitializer::OnRewardDone.Connect(handlers, std::move(done));
+    // Everything the reward grants (cash, a skin, the flags) is saved as one action.
+    SDKInitializer::OnRewardDone.Connect(
+        handlers, [done = std::move(done), action = "the " + placement + " reward"](
+                      const std::string& adUnitId, const engine::AdReward& reward) {
+            engine::KeyValueStore* store =
+                GameManager::Instance
+                    ? GameManager::Instance->GetEngine().Find<engine::KeyValueStore>()
+                    : nullptr;
+            engine::KeyValueStore::Transaction granted(store, action);
+            done(adUnitId, reward);
+        });
     ads->ShowRewardedAd(handlers);
     return true;
 }

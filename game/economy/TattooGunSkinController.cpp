@@ -57,6 +57,8 @@ void TattooGunSkinController::SelectGun(const TattooSkinData& skinData, int inde
     TattooGunSkinConfig* catalogue = hub ? hub->tattooGunSkinConfig : nullptr;
     if (index != -1) selectedIndex = index;
     engine::KeyValueStore* store = Store();
+    // The equipped skin and the owned set change together.
+    engine::KeyValueStore::Transaction choice(store, "the gun skin choice");
     if (store && catalogue)
         SaveKeys::SelectedTattooSkin.Write(*store, catalogue->GetSkin(selectedIndex).name);
     SetOwned(skinData.skinIcon.Name(), true);

@@ -556,37 +556,43 @@ void CompleteToastController::OnPlay() {
     if (playPressed || !Open()) return;
     playPressed = true;
     GameManager* hub = GameManager::Instance;
-    if (auto* store = Store()) {
-        const int played = SaveKeys::GamesPlayed.Read(*store) + 1;
-        SaveKeys::GamesPlayed.Write(*store, played);
-        const int perDay = hub ? hub->tattoosPerDay : 0;
-        const int giftDay = hub ? hub->giftBoxDay : 0;
-        // A day or gift-box length of 0 from a bad scene setting must not divide by zero.
-        if (perDay > 0 && played % perDay == 0) {
-            SaveKeys::NewDay.Write(*store, 1);
-            SaveKeys::VIP.Write(*store, 1);
-        } else if (giftDay > 0 && played % giftDay == 0) {
-            SaveKeys::GiftBox.Write(*store, 1);
-        }
-        SaveKeys::TotalStars.Write(*store, total);
-        SaveKeys::LvlDone.Write(*store, SaveKeys::LvlDone.Read(*store) + 1);
-    }
-    GameEvents::Publish(GameEvents::BackToHome{});
-    GameEvents::Publish(GameEvents::BackFromDrwaing{SentStars()});
-    GameEvents::Publish(GameEvents::CheckInterstitial{});
-    if (reward > 0) {
-        GameEvents::Publish(GameEvents::AddToWallet{reward, 0});
-        if (hub && mainOverlayView) {
-            const int64_t cash = hub->wallet.standardCurrency.Value();
-            StartRoutine(CountTo(cash - reward, cash, GameManager::CurrencyLabel(mainOverlayView), 1));
-        }
-        if (!Marketing::hideVfx && completeToastView) {
-            PlayEffect(completeToastView->cashFlowVFX, "CashFlow");
-            PlayEffect(completeToastView->cashRingVFX, "UpgBtn");
-        }
-    }
     SDKInitializer* ads = Ads();
-    if (ads) ads->SendAttributionLevelUpEvent(tattooIndex + 1);
+    {
+        // The level's counters, flags, stars and pay, and whatever the messages below make
+        // other screens save, reach the disk together when this scope ends.
+        engine::KeyValueStore::Transaction level(Store(), "the finished level");
+        if (auto* store = Store()) {
+            const int played = SaveKeys::GamesPlayed.Read(*store) + 1;
+            SaveKeys::GamesPlayed.Write(*store, played);
+            const int perDay = hub ? hub->tattoosPerDay : 0;
+            const int giftDay = hub ? hub->giftBoxDay : 0;
+            // A day or gift-box length of 0 from a bad scene setting must not divide by zero.
+            if (perDay > 0 && played % perDay == 0) {
+                SaveKeys::NewDay.Write(*store, 1);
+                SaveKeys::VIP.Write(*store, 1);
+            } else if (giftDay > 0 && played % giftDay == 0) {
+                SaveKeys::GiftBox.Write(*store, 1);
+            }
+            SaveKeys::TotalStars.Write(*store, total);
+            SaveKeys::LvlDone.Write(*store, SaveKeys::LvlDone.Read(*store) + 1);
+        }
+        GameEvents::Publish(GameEvents::BackToHome{});
+        GameEvents::Publish(GameEvents::BackFromDrwaing{SentStars()});
+        GameEvents::Publish(GameEvents::CheckInterstitial{});
+        if (reward > 0) {
+            GameEvents::Publish(GameEvents::AddToWallet{reward, 0});
+            if (hub && mainOverlayView) {
+                const int64_t cash = hub->wallet.standardCurrency.Value();
+                StartRoutine(
+                    CountTo(cash - reward, cash, GameManager::CurrencyLabel(mainOverlayView), 1));
+            }
+            if (!Marketing::hideVfx && completeToastView) {
+                PlayEffect(completeToastView->cashFlowVFX, "CashFlow");
+                PlayEffect(completeToastView->cashRingVFX, "UpgBtn");
+            }
+        }
+        if (ads) ads->SendAttributionLevelUpEvent(tattooIndex + 1);
+    }
     // The finished drawing goes to the customer's folder of drawings.
     if (hub && completeToastView && completeToastView->drawImg &&
         completeToastView->drawImg->sprite)

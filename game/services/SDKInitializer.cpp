@@ -211,8 +211,11 @@ void SDKInitializer::InitializeRewardedAds() {
     e.OnAdHidden.Connect(mine, [this](const std::string& id) { OnRewardedHidden(id); });
     e.OnAdReceivedReward.Connect(mine, [this](const std::string& id, const AdReward& reward) {
         rewardPending = false;
+        // What the reward grants and the count of rewards reach the disk together.
+        auto* store = GetEngine().Find<engine::KeyValueStore>();
+        engine::KeyValueStore::Transaction granted(store, "the reward of a rewarded video");
         OnRewardDone.Invoke(id, reward);
-        if (auto* store = GetEngine().Find<engine::KeyValueStore>())
+        if (store)
             SaveKeys::RewardedAdsWatched.Write(*store, SaveKeys::RewardedAdsWatched.Read(*store) + 1);
     });
     LoadRewardedAd();

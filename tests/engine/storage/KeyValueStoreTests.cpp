@@ -262,6 +262,111 @@ TEST_F(KeyValueStoreTest, AWriteSurvivesAProcessThatDiesWithoutClosing) {
     EXPECT_EQ(store->GetString("nxtStrUpgrd"), "2024-05-01 10:00:00");
 }
 
+// ---- one action, one transaction
+
+// Makes every write of the key fail inside the database, as a full disk would.
+void FailWritesOf(const fs::path& file, const std::string& key) {
+    RawDatabase raw(file);
+    raw.Run("CREATE TRIGGER fail_" + key + " BEFORE INSERT ON kv WHEN NEW.key = '" + key +
+            "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+}
+
+TEST_F(KeyValueStoreTest, AnActionReachesOtherReadersOnlyWhenItsOuterScopeEnds) {
+    auto store = KeyValueStore::Open(folder.Path());
+    auto reader = KeyValueStore::Open(folder.Path());
+    store->SetInt("LvlDone", 4);
+    {
+        KeyValueStore::Transaction level(*store, "the finished level");
+        store->SetInt("GamesPlayed", 5);
+        {
+            KeyValueStore::Transaction cash(*store, "the cash");
+            store->SetString("StandardCurrency", "350");
+        }
+        // The inner scope folded into the outer one: nothing is committed yet.
+        EXPECT_TRUE(store->InTransaction());
+        EXPECT_FALSE(reader->HasKey("StandardCurrency"));
+        store->SetInt("LvlDone", store->GetInt("LvlDone") + 1);
+        EXPECT_EQ(store->GetInt("LvlDone"), 5) << "the action reads its own writes";
+        EXPECT_EQ(reader->GetInt("LvlDone"), 4);
+    }
+    EXPECT_FALSE(store->InTransaction());
+    EXPECT_EQ(reader->GetInt("GamesPlayed"), 5);
+    EXPECT_EQ(reader->GetString("StandardCurrency"), "350");
+    EXPECT_EQ(reader->GetInt("LvlDone"), 5);
+}
+
+TEST_F(KeyValueStoreTest, AFailedWriteUndoesTheWholeActionWithOneLineAndTheNextActionSaves) {
+    auto store = KeyValueStore::Open(folder.Path());
+    store->SetInt("LvlDone", 2);
+    FailWritesOf(File(), "TotalStars");
+    ErrorLines errors;
+    {
+        KeyValueStore::Transaction level(*store, "the finished level");
+        store->SetInt("GamesPlayed", 3);
+        store->SetInt("TotalStars", 6);
+        store->SetInt("LvlDone", 3);
+        store->SetString("StandardCurrency", "900");
+    }
+    ASSERT_EQ(errors.lines.size(), 1u) << "one line for the action, not one per key";
+    EXPECT_NE(errors.lines[0].find("the finished level"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find("full"), std::string::npos) << errors.lines[0];
+    auto reader = KeyValueStore::Open(folder.Path());
+    EXPECT_FALSE(reader->HasKey("GamesPlayed"));
+    EXPECT_EQ(reader->GetInt("LvlDone"), 2) << "what was saved before stays";
+    EXPECT_FALSE(reader->HasKey("StandardCurrency")) << "no write after the failure landed alone";
+
+    {
+        KeyValueStore::Transaction next(*store, "the cash");
+        store->SetString("StandardCurrency", "1000");
+    }
+    EXPECT_EQ(reader->GetString("StandardCurrency"), "1000");
+    EXPECT_EQ(errors.lines.size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, AWriteOutsideAnyScopeIsItsOwnAction) {
+    auto store = KeyValueStore::Open(folder.Path());
+    FailWritesOf(File(), "TotalStars");
+    ErrorLines errors;
+    store->SetInt("TotalStars", 1);
+    store->SetInt("LvlDone", 1);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("'TotalStars'"), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(KeyValueStore::Open(folder.Path())->GetInt("LvlDone"), 1);
+}
+
+TEST_F(KeyValueStoreTest, AProcessKilledInsideAnActionLeavesNoneOfIt) {
+    {
+        auto store = KeyValueStore::Open(folder.Path());
+        store->SetInt("LvlDone", 7);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = KeyValueStore::Open(folder.Path());
+        KeyValueStore::Transaction level(*store, "the finished level");
+        store->SetInt("GamesPlayed", 8);
+        store->SetInt("LvlDone", 8);
+        std::_Exit(0);  // dies before the scope ends
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    auto store = KeyValueStore::Open(folder.Path());
+    EXPECT_FALSE(store->HasKey("GamesPlayed"));
+    EXPECT_EQ(store->GetInt("LvlDone"), 7);
+    store->SetInt("LvlDone", 8);
+    EXPECT_EQ(KeyValueStore::Open(folder.Path())->GetInt("LvlDone"), 8);
+}
+
+TEST(KeyValueStoreInMemory, ANullStoreMakesAnEmptyScope) {
+    KeyValueStore::Transaction nothing(static_cast<KeyValueStore*>(nullptr), "nothing");
+    auto store = KeyValueStore::OpenInMemory();
+    {
+        KeyValueStore::Transaction action(store.get(), "in memory");
+        store->SetInt("a", 1);
+    }
+    EXPECT_EQ(store->GetInt("a"), 1);
+}
+
 TEST_F(KeyValueStoreTest, TheFileIsAPlainTableInTheWalJournal) {
     {
         auto store = KeyValueStore::Open(folder.Path());
