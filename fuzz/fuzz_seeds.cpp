@@ -270,6 +270,9 @@ void SoundRecipeSeeds(const fs::path& folder) {
     "voice": {"wave": "noise"},
     "notes": [{"at": 0, "note": "F3", "length": 0.5}, {"at": 1, "note": 53, "velocity": 0.7},
       {"at": 2, "note": ["F#2", "Bb3", "A4"], "strum": 0.02}, {"at": 3, "frequency": 220}]}]})");
+    // Once read past the end of its list.
+    Write(folder / "empty_notes.json",
+          R"({"duration": 0.1, "layers": [{"type": "sequence", "notes": []}]})");
 }
 
 // ---- Copies from the repository ----------------------------------------------------------

@@ -159,6 +159,8 @@ std::vector<RecipeNote> ReadNotes(const json& layer, const std::string& path) {
     if (!layer.contains("notes") || !layer.at("notes").is_array())
         Fail(path + ".notes", "expected an array of notes");
     const json& list = layer.at("notes");
+    // A layer is measured by its first note, so a sequence must have one.
+    if (list.empty()) Fail(path + ".notes", "expected at least one note");
     std::vector<RecipeNote> pattern;
     for (size_t i = 0; i < list.size(); ++i) {
         std::string at = path + ".notes[" + std::to_string(i) + "]";
