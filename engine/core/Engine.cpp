@@ -28,6 +28,11 @@ void Engine::SetPlatform(std::unique_ptr<Platform> platform) {
 }
 
 void Engine::Step(double unscaledDt) {
+    if (paused()) {
+        clock.AdvancePaused(unscaledDt);
+        inputState->HoldWhilePaused();
+        return;
+    }
     clock.Advance(unscaledDt);
     inputState->BeginFrame();
     sceneManager->Process(unscaledDt);
@@ -42,12 +47,14 @@ void Engine::Step(double unscaledDt) {
     if (platformServices->quitRequested) quitRequested = true;
 }
 
-void Engine::SendFocus(bool hasFocus) {
-    if (Scene* s = sceneManager->current()) s->SendFocus(hasFocus);
+void Engine::SendFocus(bool focus) {
+    hasFocus = focus;
+    if (Scene* s = sceneManager->current()) s->SendFocus(focus);
 }
 
-void Engine::SendPause(bool paused) {
-    if (Scene* s = sceneManager->current()) s->SendPause(paused);
+void Engine::SendPause(bool pause) {
+    appPaused = pause;
+    if (Scene* s = sceneManager->current()) s->SendPause(pause);
 }
 
 void Engine::Trace(const std::string& type) {

@@ -5,6 +5,12 @@
 // One frame (Step):
 //   pump input -> pending scene load -> Start of new components -> Update -> routines
 //   -> LateUpdate -> destroy what was marked -> (the front end renders)
+//
+// While the window has lost its focus, or the app is paused (minimised, in the background),
+// the game is paused: a frame only moves the wall clock. No component, routine, scene load or
+// frame service (sound, the ad stand-in) runs, so game time stops and the sound stops where
+// it was; the pointer stays as it was, except that a release is kept for the first frame
+// after the pause (see Input::HoldWhilePaused).
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -44,8 +50,10 @@ public:
     // Runs one frame of unscaledDt real seconds.
     void Step(double unscaledDt);
 
+    // Tell the scene's components, then pause or resume the game.
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
+    bool paused() const { return !hasFocus || appPaused; }
 
     // Services by type, owned by the engine (a key-value store, an audio engine, the ad
     // stand-in...). Get throws std::logic_error naming the type when the service is missing.
@@ -98,6 +106,8 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> services;
     std::vector<std::type_index> creationOrder;
     TraceSink traceSink;
+    bool hasFocus = true;
+    bool appPaused = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,14 @@ struct Time {
         unscaledTime += unscaledDt;
         realtimeSinceStartup += unscaledDt;
     }
+    // A frame of a paused game (the window lost its focus, or the app went to the
+    // background): only the wall clock moves; game and unscaled time stand still.
+    void AdvancePaused(double unscaledDt) {
+        ++frameCount;
+        deltaTime = 0;
+        unscaledDeltaTime = 0;
+        realtimeSinceStartup += unscaledDt;
+    }
 };
 
 // Headless runs step a fixed 1/60 s so two runs of a script are identical.

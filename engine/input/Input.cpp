@@ -13,6 +13,13 @@ bool Input::GetKeyDown(Key key) const {
     return std::find(keysDown.begin(), keysDown.end(), key) != keysDown.end();
 }
 
+void Input::HoldWhilePaused() {
+    bool released = std::any_of(queue.begin(), queue.end(),
+                                [](const Event& e) { return e.kind == Event::Kind::Up; });
+    queue.clear();
+    if (released) queue.push_back({Event::Kind::Up, {}});
+}
+
 void Input::BeginFrame() {
     pressedThisFrame = false;
     releasedThisFrame = false;

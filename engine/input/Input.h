@@ -41,6 +41,10 @@ public:
 
     // Called by the engine at the start of a frame.
     void BeginFrame();
+    // Called instead while the game is paused: this frame's state stays, presses, moves and
+    // keys are dropped, and a release is kept for the frame after the pause, so a stroke in
+    // progress ends where it was instead of being held forever or dragged on by stale moves.
+    void HoldWhilePaused();
 
 private:
     struct Event {

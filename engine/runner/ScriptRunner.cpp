@@ -319,6 +319,22 @@ void ScriptRunner::AddBuiltInCommands() {
                            });
                        }});
 
+    // The window losing or regaining its focus, sent with the next frame as the window's
+    // events are. A pointer held meanwhile stays held: a finger does not lift by itself.
+    AddCommand("focus", {1, 1, "focus lost|gained",
+                         [](const Args& a) -> std::optional<std::string> {
+                             if (a[0] != "lost" && a[0] != "gained")
+                                 return "expected lost or gained, not \"" + a[0] + "\"";
+                             return std::nullopt;
+                         },
+                         [](ScriptRunner& r, const Args& a) -> Task {
+                             bool focus = a[0] == "gained";
+                             return Once([&r, focus]() {
+                                 r.Send(InputEvent::FocusChange(focus));
+                                 return Status::Done();
+                             });
+                         }});
+
     AddCommand("kv set", {3, 3, "kv set KEY int|string VALUE",
                           [](const Args& a) -> std::optional<std::string> {
                               if (a[1] == "string") return std::nullopt;

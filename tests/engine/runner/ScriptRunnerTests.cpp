@@ -130,6 +130,27 @@ TEST(ScriptRunner, SameScriptAndSeedGiveTheSameTrace) {
     EXPECT_NE(a, traceOf(other));
 }
 
+TEST(ScriptRunner, PressesMadeWhileTheFocusIsLostNeverReachTheGame) {
+    ScriptRun run(R"(down 100 200
+up
+frames 1
+focus lost
+frames 1
+down 300 200
+up
+frames 5
+focus gained
+frames 2
+expect kv Presses 1
+down 400 200
+up
+frames 1
+expect kv Presses 2
+)");
+    ASSERT_EQ(run.parseError, "");
+    EXPECT_EQ(run.status, 0) << run.errors.str();
+}
+
 TEST(ScriptRunner, MalformedLinesFailBeforeTheFirstFrame) {
     struct Case {
         const char* script;
@@ -144,6 +165,7 @@ TEST(ScriptRunner, MalformedLinesFailBeforeTheFirstFrame) {
         {"kv set A float 1\n", "line 1: type must be int or string (usage: kv set KEY int|string VALUE)"},
         {"expect active A maybe\n", "line 1: expected yes or no, not \"maybe\" (usage: expect active PATH yes|no)"},
         {"hold 1 2 -1\n", "line 1: \"-1\" must not be negative (usage: hold X Y S)"},
+        {"focus away\n", "line 1: expected lost or gained, not \"away\" (usage: focus lost|gained)"},
     };
     for (auto& c : cases) {
         ScriptRun run(c.script);

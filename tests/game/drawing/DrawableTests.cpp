@@ -232,6 +232,41 @@ TEST_F(SkinCanvas, TheNextTouchMovesTheGunLikeATrackpadUnlessFocusWasLostMeanwhi
     EXPECT_NEAR(GunPosition().y, finger.y + (gunAnchor.y - fingerAnchor.y), 1e-3f);
 }
 
+TEST_F(SkinCanvas, AStrokeInProgressIsKeptWhileTheWindowIsAwayAndEndsWhereItWas) {
+    Build();
+    for (bool releasedMeanwhile : {false, true}) {
+        drawable->ResetCanvas();
+        drawable->gameObject().SetActive(false);
+        drawable->gameObject().SetActive(true);
+        Down(FingerFor(100, 200));
+        Hold(FingerFor(100, 200), GateFrames);
+        Drag(FingerFor(100, 200), FingerFor(200, 200), 10);
+        const PixelLayer before = StrokeLayer();
+        const float gameTime = static_cast<float>(engine.time().time);
+        engine.SendFocus(false);
+        // Moves made meanwhile never reach the canvas.
+        Drag(FingerFor(200, 200), FingerFor(300, 300), 30);
+        if (releasedMeanwhile) engine.input().QueuePointerUp();
+        Frames(30);
+        EXPECT_EQ(StrokeLayer().pixels, before.pixels) << releasedMeanwhile;
+        EXPECT_EQ(Painted(Committed()), 0) << releasedMeanwhile;
+        EXPECT_FLOAT_EQ(static_cast<float>(engine.time().time), gameTime);
+        engine.SendFocus(true);
+        if (releasedMeanwhile) {
+            // The release arrives with the first frame of play: the stroke is committed.
+            Frames(2);
+            EXPECT_EQ(Committed().At(150, 200), Black);
+            EXPECT_EQ(Committed().At(300, 300), Clean);
+        } else {
+            // Still held: the stroke goes on from where it was, without a new hold.
+            Drag(FingerFor(200, 200), FingerFor(200, 260), 10);
+            Up();
+            EXPECT_EQ(Committed().At(150, 200), Black);
+            EXPECT_EQ(Committed().At(201, 230), Black);
+        }
+    }
+}
+
 struct LineStyleCase {
     float waitTime;
     float drawTime;
