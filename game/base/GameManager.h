@@ -59,6 +59,7 @@ class WarningPanel;
 class DayCompletedViewController;
 class GiftBoxViewController;
 class SpecialOfferViewController;
+class TattooBookController;
 class VIPViewController;
 
 class SDKInitializer;
@@ -128,8 +129,10 @@ public:
     GiftBoxViewController* giftBoxViewController = nullptr;
     SpecialOfferViewController* specialOfferViewController = nullptr;
     VIPViewController* vipViewController = nullptr;
-    // TODO: the references to the store upgrades and the tattoo book (storeUpgrade,
-    // tattooBookController) join here as those controllers are written.
+    // The tattoo book; it starts itself when the scene starts and sets this then.
+    TattooBookController* tattooBookController = nullptr;
+    // TODO: the reference to the store upgrades (storeUpgrade) joins here as that controller
+    // is written.
 
     TattooConfig* tattooConfig() const { return tattooConfigA; }
     // The home overlay's view; none before the overlay is wired.

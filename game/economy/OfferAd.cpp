@@ -19,7 +19,7 @@ bool OfferAd::Show(const std::string& placement, engine::AnalyticsParams startPa
                    Failed failed) {
     SDKInitializer* ads = Ads();
     if (!ads || !ads->IsRewardedAdReady()) return false;
-    startParams["Placement"] = placement;
+    startParams[placementKey] = placement;
     ads->SendAnalyticsEvent("rv_start", std::move(startParams), true);
     Remove();
     SetTimeScale(0);
@@ -48,7 +48,7 @@ void OfferAd::Finish() {
 
 void OfferAd::SendComplete(const std::string& placement) const {
     if (SDKInitializer* ads = Ads())
-        ads->SendAnalyticsEvent("rv_complete", {{"Placement", placement}}, true);
+        ads->SendAnalyticsEvent("rv_complete", {{placementKey, placement}}, true);
 }
 
 void OfferAd::Unmute() const {

@@ -9,7 +9,8 @@
 //   closed before its reward: the ad service puts time and sound back and clears the bag
 //             it was handed, so the handlers cannot answer another screen's ad later.
 //
-// None of these placements sends "rv_click" or publishes RewardedVideoWatched.
+// The exchange sends no "rv_click" and publishes no RewardedVideoWatched: the day end and the
+// offers want neither, and a placement that does (the tattoo book) sends them itself.
 #include <functional>
 #include <string>
 
@@ -26,6 +27,10 @@ class OfferAd {
 public:
     using Done = std::function<void(const std::string& adUnitId, const engine::AdReward& reward)>;
     using Failed = std::function<void(const std::string& adUnitId, int errorCode)>;
+
+    // The analytics parameter that names the placement ("Placement"; the tattoo book's videos
+    // name it "Placement Name").
+    std::string placementKey = "Placement";
 
     // The handlers are tied to the owner's bag, so they go with the owning component.
     explicit OfferAd(engine::Connections& owner) : handlers(owner) {}

@@ -19,6 +19,7 @@
 #include "game/base/GameManager.h"
 #include "game/content/ContentCatalogue.h"
 #include "game/economy/TattooGunSkinController.h"
+#include "game/scenes/BookScreen.h"
 #include "game/scenes/DayEndScreen.h"
 #include "game/scenes/DrawingScreen.h"
 #include "game/scenes/GiftBoxScreen.h"
@@ -127,6 +128,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildDrawingScreen(parts);
     BuildResultsScreen(parts);
     BuildHomeOverlay(parts);
+    BuildBookScreen(parts);
     // The pop-ups over the home screen; a VIP who walks in while the day end is up waits
     // under it.
     BuildVipOfferScreen(parts);
@@ -213,6 +215,12 @@ std::vector<std::string> GameScenePictures() {
         "UI/Settings/vibration",
         "UI/close",
         "UI/settings",
+        // The tattoo book's frames, tabs, paging and lock.
+        "UI/Frames/frame_odd",
+        "UI/lock",
+        "UI/arrow_left",
+        "UI/arrow_right",
+        "UI/book_disabled",
         // The working day's pop-ups: the day end, the gift box, the offers.
         "UI/Buttons/button_orange_small",
         "UI/Panels/ribbon",

@@ -153,8 +153,17 @@ void BuildHomeOverlay(GameSceneParts& parts) {
                                           engine::ui::TextAlignment::MiddleCenter);
     startText.text = "START";
     startText.color = ButtonInk;
-    // TODO: tattooBook (UI/book_enabled / book_disabled with the UI/notification badge) and
-    // gunSkins (UI/gun) join the bottom row with the tattoo book and the gun-skin screen.
+    // The tattoo book, left of START, with its badge at the top-right corner. The controller
+    // picks its picture (book_enabled or book_disabled) by whether it can be opened.
+    engine::GameObject& book = b.Place("TattooBook", bottom, {0.5f, 0.5f}, {-445, 0}, {180, 180});
+    b.Picture(book, "UI/book_disabled");
+    view.tattooBook = &book.AddComponent<engine::ui::Button>();
+    view.tattooBookEnabled = b.Picture("UI/book_enabled");
+    view.tattooBookDisabled = b.Picture("UI/book_disabled");
+    engine::GameObject& badge = b.Place("Notification", book, {1, 1}, {10, 10}, {70, 70});
+    b.Picture(badge, "UI/notification").raycastTarget = false;
+    view.bookNotification = &badge;
+    // TODO: gunSkins (UI/gun) joins the bottom row with the gun-skin screen.
 
     controller.drawView = parts.drawView;
     controller.studioCamera = parts.camera;

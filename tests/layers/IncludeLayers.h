@@ -41,6 +41,7 @@ inline const Rows kGameFolders = {
     {"results"},
     {"studio"},
     {"economy"},
+    {"book"},
     {"bot", "hub"},
     {"scenes"},
     {"setup"},

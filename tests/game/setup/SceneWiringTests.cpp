@@ -11,6 +11,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/book/TattooBookController.h"
+#include "game/book/TattooBookView.h"
 #include "game/drawing/BrushSettingView.h"
 #include "game/drawing/DrawView.h"
 #include "game/drawing/DrawViewController.h"
@@ -73,8 +75,8 @@ const std::vector<Reference<CompleteToastView>> completeToastView = {
     VR_REF(bonusHolder), VR_TO_COME(shareBtn)};
 const std::vector<Reference<MainOverlayView>> mainOverlayView = {
     VR_REF(bg), VR_REF(settingsBtn), VR_REF(hintBtn), VR_REF(debugBtn), VR_REF(bottomBtn),
-    VR_REF(startTatoo), VR_TO_COME(tattooBook), VR_TO_COME(gunSkins), VR_REF(currencyText),
-    VR_REF(starText), VR_REF(starsGo), VR_TO_COME(bookNotification), VR_REF(specialOffer),
+    VR_REF(startTatoo), VR_REF(tattooBook), VR_TO_COME(gunSkins), VR_REF(currencyText),
+    VR_REF(starText), VR_REF(starsGo), VR_REF(bookNotification), VR_REF(specialOffer),
     VR_REF(specialOfferText)};
 const std::vector<Reference<DrawViewController>> drawViewController = {
     VR_REF(drawView), VR_REF(finishView), VR_REF(brushTypeView), VR_REF(brushColorView),
@@ -97,6 +99,15 @@ const std::vector<Reference<SettingsView>> settingsView = {
 const std::vector<Reference<SettingsViewController>> settingsViewController = {
     VR_REF(settingsView), VR_REF(audioManager)};
 const std::vector<Reference<WarningPanel>> warningPanel = {VR_REF(tapButton)};
+const std::vector<Reference<TattooBookView>> tattooBookView = {
+    VR_REF(bg), VR_REF(blocked), VR_REF(bottomBtn), VR_REF(groupLimitationText),
+    VR_REF(viewTransitionEvents), VR_REF(tattooBtnTemplate), VR_REF(tattooGrid), VR_REF(closeBtn),
+    VR_REF(previousBtn), VR_REF(nextBtn), VR_REF(currentPage), VR_REF(maximumPage),
+    VR_REF(tattooBtn), VR_REF(tattooImage), VR_REF(tattooOn), VR_REF(tattooOff),
+    VR_REF(seasonBtn), VR_REF(seasonImage), VR_REF(seasonOn), VR_REF(seasonOff),
+    VR_REF(rewardVideo), VR_REF(unlockPageAdBtn)};
+const std::vector<Reference<TattooBookController>> tattooBookController = {
+    VR_REF(tattooBookView)};
 
 // The references the scene got wrong on any instance of the view: a checked one unset, or one
 // still to come set (then marked "(now set)").
@@ -158,13 +169,17 @@ TEST(SceneWiring, EveryViewOfEveryBuiltSceneHasItsReferences) {
         expectSet("SettingsViewController",
                   Unset(scene, settingsViewController, seen["SettingsViewController"]));
         expectSet("WarningPanel", Unset(scene, warningPanel, seen["WarningPanel"]));
+        expectSet("TattooBookView", Unset(scene, tattooBookView, seen["TattooBookView"]));
+        expectSet("TattooBookController",
+                  Unset(scene, tattooBookController, seen["TattooBookController"]));
     }
     // The tables above are checked only where the views exist: the game scene has each, and
     // the consent scene has the consent flow.
     for (const char* view : {"DrawView", "FinishView", "CompleteToastView", "MainOverlayView",
                              "DrawViewController", "CompleteToastController",
                              "MainOverlayController", "GDPR", "SettingsView",
-                             "SettingsViewController", "WarningPanel"})
+                             "SettingsViewController", "WarningPanel", "TattooBookView",
+                             "TattooBookController"})
         EXPECT_EQ(seen[view], 1) << view;
     EXPECT_EQ(seen["BrushSettingView"], 3);
 }

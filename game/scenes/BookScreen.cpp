@@ -1,0 +1,154 @@
+#include "game/scenes/BookScreen.h"
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/base/GameManager.h"
+#include "game/book/TattooBookController.h"
+#include "game/book/TattooBookView.h"
+#include "game/book/TattooGridButton.h"
+#include "game/library/ViewTransitionEvents.h"
+#include "game/scenes/GameSceneParts.h"
+#include "game/scenes/PopupBuilder.h"
+#include "game/studio/MainOverlayView.h"
+
+namespace ui = engine::ui;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+const engine::Color Dim{0.1f, 0.07f, 0.12f, 0.72f};
+
+// One cell: its frame takes the press; the tattoo and its stars show while it is enabled, a
+// lock while it is not.
+TattooGridButton& MakeCell(const PopupBuilder& b, GameObject& grid, Vec2 size) {
+    GameObject& cell = b.Node(grid, "Cell", {0, 0}, size);
+    auto& frame = cell.AddComponent<ui::Image>();
+    frame.raycastTarget = true;
+    auto& button = cell.AddComponent<ui::Button>();
+    button.targetGraphic = &frame;
+    auto& grid_button = cell.AddComponent<TattooGridButton>();
+    grid_button.button = &button;
+    grid_button.bg = &frame;
+    grid_button.passed = b.Art("UI/Frames/frame_even");
+    grid_button.selected = b.Art("UI/Frames/frame_selected");
+    grid_button.locked = b.Art("UI/Frames/frame_odd");
+
+    GameObject& active = b.Node(cell, "Active", {0, 0}, size);
+    grid_button.active = &active;
+    // The page's picture goes in when the page is drawn.
+    auto& tattoo = b.Node(active, "Tattoo", {0, 14}, size * 0.72f).AddComponent<ui::Image>();
+    tattoo.preserveAspect = true;
+    tattoo.raycastTarget = false;
+    grid_button.tattoo = &tattoo;
+    GameObject& stars = b.Node(active, "Stars", {0, -size.y / 2 + 34}, {size.x, 70});
+    const float step = size.x * 0.24f;
+    GameObject* marks[3];
+    for (int i = 0; i < 3; ++i) {
+        const float x = (i - 1) * step;
+        b.Picture(b.Node(stars, "Empty", {x, 0}, {64, 64}), "UI/star_empty");
+        marks[i] = &b.Node(stars, "Star", {x, 0}, {64, 64});
+        b.Picture(*marks[i], "UI/star_filled");
+    }
+    grid_button.star1 = marks[0];
+    grid_button.star2 = marks[1];
+    grid_button.star3 = marks[2];
+
+    GameObject& disable = b.Node(cell, "Disable", {0, 0}, size);
+    b.Picture(b.Node(disable, "Lock", {0, 0}, size * 0.4f), "UI/lock").color =
+        engine::Color(1, 1, 1, 0.8f);
+    grid_button.disable = &disable;
+    disable.SetActive(false);
+    return grid_button;
+}
+
+ui::Button& Tab(const PopupBuilder& b, GameObject& parent, const char* name, float x,
+                const char* caption, ui::Image** picture) {
+    ui::Button& tab = b.Button(parent, name, "UI/Buttons/button_grey_medium", {x, 0}, {420, 130});
+    *picture = tab.gameObject().GetComponent<ui::Image>();
+    b.Text(tab.gameObject(), "Text", caption, {0, 6}, {380, 110}, 56, PopupBuilder::paper);
+    return tab;
+}
+
+}  // namespace
+
+void BuildBookScreen(GameSceneParts& parts) {
+    if (!parts.canvas) return;
+    PopupBuilder b(parts);
+    GameObject& root = b.Root(parts, "TattooBook");
+    auto& view = root.AddComponent<TattooBookView>();
+    auto& controller = root.AddComponent<TattooBookController>();
+    controller.tattooBookView = &view;
+    view.sdkInitializer = parts.sdkInitializer;
+
+    GameObject& bg = b.Backdrop(root, "Bg");
+    view.bg = &bg;
+    GameObject& panel = b.Window(bg, "Panel", {1060, 2040}, "TATTOO BOOK");
+
+    GameObject& tabs = b.Node(panel, "Tabs", {0, 830}, {900, 130});
+    view.tattooBtn = &Tab(b, tabs, "TattooBtn", -220, "TATTOOS", &view.tattooImage);
+    view.seasonBtn = &Tab(b, tabs, "SeasonBtn", 220, "SEASON", &view.seasonImage);
+    view.tattooOn = view.seasonOn = b.Art("UI/Buttons/button_teal_medium");
+    view.tattooOff = view.seasonOff = b.Art("UI/Buttons/button_grey_medium");
+
+    GameObject& close = b.Node(panel, "CloseBtn", {470, 1000}, {170, 170});
+    b.Picture(close, "UI/close").raycastTarget = true;
+    view.closeBtn = &close.AddComponent<ui::Button>();
+
+    view.cellSize = {270, 240};
+    view.cellSpacing = {24, 16};
+    view.gridColumns = 3;
+    GameObject& grid = b.Node(panel, "Grid", {0, 100}, {3 * 270 + 2 * 24, 5 * 240 + 4 * 16});
+    view.tattooGrid = &grid;
+    const Vec2 cellSize = view.cellSize;
+    view.tattooBtnTemplate = [b, cellSize](GameObject& into) -> TattooGridButton& {
+        return MakeCell(b, into, cellSize);
+    };
+
+    // Over a closed page: the page's cells stay visible, dimmed, under the price and the video.
+    GameObject& blocked = b.Node(panel, "Blocked", {0, 100}, {960, 1290});
+    auto& shade = blocked.AddComponent<ui::Image>();
+    shade.color = Dim;
+    shade.raycastTarget = true;
+    b.Picture(b.Node(blocked, "Lock", {0, 260}, {220, 220}), "UI/lock");
+    view.groupLimitationText =
+        &b.Text(blocked, "UnlocksAt", "", {0, 60}, {900, 130}, 92, PopupBuilder::paper);
+    view.blocked = &blocked;
+    view.unlockPageAdBtn = &b.ActionButton(blocked, "UnlockPageAdBtn",
+                                           "UI/Buttons/button_green_large", {0, -160},
+                                           {640, 190}, "UNLOCK", true);
+
+    GameObject& pages = b.Node(panel, "Pages", {0, -760}, {900, 170});
+    view.bottomBtn = &pages;
+    view.previousBtn = &b.Button(pages, "PreviousBtn", "UI/Buttons/button_round", {-340, 0},
+                                 {160, 160});
+    b.Picture(b.Node(view.previousBtn->gameObject(), "Arrow", {0, 0}, {90, 90}),
+              "UI/arrow_left");
+    view.nextBtn =
+        &b.Button(pages, "NextBtn", "UI/Buttons/button_round", {340, 0}, {160, 160});
+    b.Picture(b.Node(view.nextBtn->gameObject(), "Arrow", {0, 0}, {90, 90}), "UI/arrow_right");
+    view.currentPage = &b.Text(pages, "Current", "1", {-90, 0}, {140, 110}, 80);
+    b.Text(pages, "Of", "/", {0, 0}, {60, 110}, 80);
+    view.maximumPage = &b.Text(pages, "Maximum", "1", {90, 0}, {140, 110}, 80);
+
+    view.rewardVideo = &b.ActionButton(panel, "RewardVideo", "UI/Buttons/button_orange_large",
+                                       {0, -900}, {560, 150}, "MORE", true);
+    view.rewardVideo->gameObject().SetActive(false);
+
+    auto& transitions = bg.AddComponent<VantorLibrary::ViewTransitionEvents>();
+    transitions.disableOutroDelay = 0.15f;
+    transitions.intro.push_back([&panel] {
+        panel.transform.localScale = {0.85f, 0.85f, 1};
+        engine::Tween::Scale(panel, engine::Vec3::One(), 0.2f, engine::Ease::OutBack);
+    });
+    transitions.outro.push_back(
+        [&panel] { engine::Tween::Scale(panel, {0.85f, 0.85f, 1}, 0.12f); });
+    view.viewTransitionEvents = &transitions;
+    bg.SetActive(false);
+
+    if (parts.hub) parts.hub->tattooBookController = &controller;
+}
