@@ -75,7 +75,9 @@ void TattooBookController::Start() {
     GameEvents::Receive<GameEvents::TattooSelected>().Subscribe(
         *this, [this](const GameEvents::TattooSelected& m) { selectedTattoo = m.tattooData; });
     WireButtons();
-    OnRegularTab();
+    // The regular tab and its first page, drawn when the book first opens: drawn now, the page
+    // would decode its pictures in the scene's first frame and hold them while the book is shut.
+    SelectTab(false, false);
     GameEvents::Receive<GameEvents::TattooGalleryOpen>().Subscribe(
         *this, [this](const GameEvents::TattooGalleryOpen&) { TattooGalleryOpen(); });
     MarkEveryTattoo();
@@ -132,7 +134,7 @@ void TattooBookController::Hide() {
 
 // --- Tabs and paging -----------------------------------------------------------------------
 
-void TattooBookController::SelectTab(bool seasonal) {
+void TattooBookController::SelectTab(bool seasonal, bool draw) {
     season = seasonal;
     if (TattooBookView* view = tattooBookView) {
         if (view->seasonImage) view->seasonImage->sprite = seasonal ? view->seasonOn : view->seasonOff;
@@ -143,7 +145,7 @@ void TattooBookController::SelectTab(bool seasonal) {
     if (engine::KeyValueStore* store = Store()) GameManager::SetSeasonEvent(*store, seasonal);
     groupIndex = 0;
     UnloadGroup(groupIndex);
-    UpdateData();
+    if (draw) UpdateData();
 }
 
 void TattooBookController::OnRegularTab() { SelectTab(false); }

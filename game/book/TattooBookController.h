@@ -12,8 +12,8 @@
 //             page's tattoo, outline and mask pictures, never those of the tattoo being drawn
 //
 // It starts itself when the scene starts, after the hub's controllers: TattooSelected, the
-// buttons, the regular tab (page 0), TattooGalleryOpen, then every catalogued tattoo without
-// a saved value is marked not completed (-3).
+// buttons, the regular tab (page 0, drawn when the book opens), TattooGalleryOpen, then every
+// catalogued tattoo without a saved value is marked not completed (-3).
 //
 // The page video follows the rewarded-ad exchange every screen uses (OfferAd): the sound is
 // muted before the ad shows; an ad closed with no outcome has its handlers dropped and time
@@ -88,7 +88,7 @@ protected:
 private:
     void WireButtons();
     void MarkEveryTattoo();
-    void SelectTab(bool seasonal);
+    void SelectTab(bool seasonal, bool draw = true);
     void TurnTo(int index);
     void MakeCells();
     void PlaceGrid();

@@ -25,26 +25,31 @@ const engine::Color Dim{0.1f, 0.07f, 0.12f, 0.72f};
 
 // One cell: its frame takes the press; the tattoo and its stars show while it is enabled, a
 // lock while it is not.
-TattooGridButton& MakeCell(const PopupBuilder& b, GameObject& grid, Vec2 size) {
+struct CellLooks {
+    std::shared_ptr<engine::Sprite> passed, selected, locked;
+};
+
+TattooGridButton& MakeCell(const PopupBuilder& b, GameObject& grid, Vec2 size,
+                           const CellLooks& looks) {
     GameObject& cell = b.Node(grid, "Cell", {0, 0}, size);
     auto& frame = cell.AddComponent<ui::Image>();
     frame.raycastTarget = true;
     auto& button = cell.AddComponent<ui::Button>();
     button.targetGraphic = &frame;
-    auto& grid_button = cell.AddComponent<TattooGridButton>();
-    grid_button.button = &button;
-    grid_button.bg = &frame;
-    grid_button.passed = b.Art("UI/Frames/frame_even");
-    grid_button.selected = b.Art("UI/Frames/frame_selected");
-    grid_button.locked = b.Art("UI/Frames/frame_odd");
+    auto& cellButton = cell.AddComponent<TattooGridButton>();
+    cellButton.button = &button;
+    cellButton.bg = &frame;
+    cellButton.passed = looks.passed;
+    cellButton.selected = looks.selected;
+    cellButton.locked = looks.locked;
 
     GameObject& active = b.Node(cell, "Active", {0, 0}, size);
-    grid_button.active = &active;
+    cellButton.active = &active;
     // The page's picture goes in when the page is drawn.
     auto& tattoo = b.Node(active, "Tattoo", {0, 14}, size * 0.72f).AddComponent<ui::Image>();
     tattoo.preserveAspect = true;
     tattoo.raycastTarget = false;
-    grid_button.tattoo = &tattoo;
+    cellButton.tattoo = &tattoo;
     GameObject& stars = b.Node(active, "Stars", {0, -size.y / 2 + 34}, {size.x, 70});
     const float step = size.x * 0.24f;
     GameObject* marks[3];
@@ -54,16 +59,16 @@ TattooGridButton& MakeCell(const PopupBuilder& b, GameObject& grid, Vec2 size) {
         marks[i] = &b.Node(stars, "Star", {x, 0}, {64, 64});
         b.Picture(*marks[i], "UI/star_filled");
     }
-    grid_button.star1 = marks[0];
-    grid_button.star2 = marks[1];
-    grid_button.star3 = marks[2];
+    cellButton.star1 = marks[0];
+    cellButton.star2 = marks[1];
+    cellButton.star3 = marks[2];
 
     GameObject& disable = b.Node(cell, "Disable", {0, 0}, size);
     b.Picture(b.Node(disable, "Lock", {0, 0}, size * 0.4f), "UI/lock").color =
         engine::Color(1, 1, 1, 0.8f);
-    grid_button.disable = &disable;
+    cellButton.disable = &disable;
     disable.SetActive(false);
-    return grid_button;
+    return cellButton;
 }
 
 ui::Button& Tab(const PopupBuilder& b, GameObject& parent, const char* name, float x,
@@ -105,8 +110,11 @@ void BuildBookScreen(GameSceneParts& parts) {
     GameObject& grid = b.Node(panel, "Grid", {0, 100}, {3 * 270 + 2 * 24, 5 * 240 + 4 * 16});
     view.tattooGrid = &grid;
     const Vec2 cellSize = view.cellSize;
-    view.tattooBtnTemplate = [b, cellSize](GameObject& into) -> TattooGridButton& {
-        return MakeCell(b, into, cellSize);
+    // The cells are made when the book first opens; their looks are read with the scene.
+    const CellLooks looks{b.Art("UI/Frames/frame_even"), b.Art("UI/Frames/frame_selected"),
+                          b.Art("UI/Frames/frame_odd")};
+    view.tattooBtnTemplate = [b, cellSize, looks](GameObject& into) -> TattooGridButton& {
+        return MakeCell(b, into, cellSize, looks);
     };
 
     // Over a closed page: the page's cells stay visible, dimmed, under the price and the video.
