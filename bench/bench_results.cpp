@@ -6,6 +6,10 @@
 //   FinalCheck_BusiestFrame     the dearest single frame of such a check, target 1 x
 //   PrepareReference            the per-tattoo tables, once per tattoo, target 60 x
 //   LiteralCheck                the rules followed literally, for comparison
+//   Breakdown                   the score breakdown's one pass after a final check; beside
+//                               `ratio` it prints `ofFinalCheck` (its time / FinalCheck's,
+//                               measured in the same run), target 1 x the final check
+//   Breakdown_WithPicture       the same pass and the picture the results screen shows
 //
 // Every measured benchmark carries `ratio` (its time / the anchor's) and, where one exists,
 // `target` (the ratio it must stay under).
@@ -18,7 +22,9 @@
 #include <vector>
 
 #include "game/scoring/CompletitionCheck.h"
+#include "game/results/BreakdownLooks.h"
 #include "game/scoring/CompletitionChecker.h"
+#include "game/scoring/ScoreBreakdown.h"
 #include "game/scoring/TattooReference.h"
 #include "tests/game/scoring/LiteralChecker.h"
 #include "tests/game/scoring/Picture.h"
@@ -34,6 +40,7 @@ using game::testing::Picture;
 
 constexpr int side = 512;
 double anchorSeconds = 0;
+double finalCheckSeconds = 0;
 
 // A tattoo of filled discs in four palette colours over a third of the picture.
 Picture MakeTattoo() {
@@ -125,8 +132,59 @@ void FinalCheck(benchmark::State& state) {
     }
     double each = std::chrono::duration<double>(Clock::now() - start).count() /
                   static_cast<double>(state.iterations());
+    finalCheckSeconds = each;
     Report(state, each, 10);
     state.counters["score"] = score;
+}
+
+// The final check's time; measured here too when its benchmark was filtered out.
+double FinalCheckSeconds() {
+    if (finalCheckSeconds > 0) return finalCheckSeconds;
+    auto reference = TattooReference::Prepare(Tattoo().View());
+    const int checks = 200;
+    auto start = Clock::now();
+    for (int i = 0; i < checks; ++i) {
+        CompletitionCheck check;
+        check.Begin(reference, Drawing().View(), true);
+        while (!check.Done()) check.Step();
+        benchmark::DoNotOptimize(check.Score());
+    }
+    finalCheckSeconds = std::chrono::duration<double>(Clock::now() - start).count() / checks;
+    return finalCheckSeconds;
+}
+
+void ReportAgainstFinalCheck(benchmark::State& state, double each) {
+    Report(state, each, 0);
+    state.counters["ofFinalCheck"] = each / FinalCheckSeconds();
+    state.counters["target"] = 1;
+}
+
+void Breakdown(benchmark::State& state) {
+    auto reference = TattooReference::Prepare(Tattoo().View());
+    float score = 0;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        auto breakdown = game::ScoreBreakdown::Classify(*reference, Drawing().View(), true);
+        score = breakdown.Score();
+        benchmark::DoNotOptimize(score);
+    }
+    double each = std::chrono::duration<double>(Clock::now() - start).count() /
+                  static_cast<double>(state.iterations());
+    ReportAgainstFinalCheck(state, each);
+    state.counters["score"] = score;
+}
+
+void Breakdown_WithPicture(benchmark::State& state) {
+    auto reference = TattooReference::Prepare(Tattoo().View());
+    auto start = Clock::now();
+    for (auto _ : state) {
+        auto breakdown = game::ScoreBreakdown::Classify(*reference, Drawing().View(), true);
+        auto picture = game::BreakdownPicture(breakdown, Drawing().View(), Tattoo().View());
+        benchmark::DoNotOptimize(picture.data());
+    }
+    double each = std::chrono::duration<double>(Clock::now() - start).count() /
+                  static_cast<double>(state.iterations());
+    ReportAgainstFinalCheck(state, each);
 }
 
 void FinalCheck_BusiestFrame(benchmark::State& state) {
@@ -184,5 +242,7 @@ BENCHMARK(FinalCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FinalCheck_BusiestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrepareReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LiteralCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(Breakdown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Breakdown_WithPicture)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

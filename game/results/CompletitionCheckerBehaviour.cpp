@@ -76,6 +76,7 @@ void CompletitionChecker::Start() {
             data = e.tattooData;
             // A new tattoo has no final check yet; the running one keeps its own counter.
             finalPixels = std::make_shared<int>(0);
+            final = FinalCheck{};
         });
     GameEvents::Receive<GameEvents::TattooCompleted>().Subscribe(
         *this, [this](const GameEvents::TattooCompleted&) { OnTattooCompleted(); });
@@ -104,6 +105,37 @@ void CompletitionChecker::OnTattooCompleted() {
     auto pixels = std::make_shared<const std::vector<engine::Color32>>(
         drawing ? drawing->GetPixels32() : std::vector<engine::Color32>{});
     finalPixels = std::make_shared<int>(0);
-    StartRoutine(RunCheck(std::move(reference), std::move(pixels), drawing ? drawing->width() : 0,
-                          drawing ? drawing->height() : 0, publishScore, true, finalPixels));
+    final = FinalCheck{};
+    final.reference = reference;
+    final.referenceTexture = tattoo;
+    final.drawing = pixels;
+    final.width = drawing ? drawing->width() : 0;
+    final.height = drawing ? drawing->height() : 0;
+    std::shared_ptr<bool> reported = final.reported;
+    StartRoutine(RunCheck(std::move(reference), std::move(pixels), final.width, final.height,
+                          [this, reported](float score) {
+                              *reported = true;
+                              publishScore(score);
+                          },
+                          true, finalPixels));
+}
+
+const game::ScoreBreakdown* CompletitionChecker::FinalBreakdown() {
+    if (!*final.reported || !final.reference || !final.drawing) return nullptr;
+    if (!final.breakdown)
+        final.breakdown = std::make_unique<game::ScoreBreakdown>(game::ScoreBreakdown::Classify(
+            *final.reference, game::PixelView{final.width, final.height, final.drawing->data()},
+            true));
+    return final.breakdown->Valid() ? final.breakdown.get() : nullptr;
+}
+
+game::PixelView CompletitionChecker::FinalDrawing() const {
+    if (!final.breakdown || !final.breakdown->Valid()) return {};
+    return {final.width, final.height, final.drawing->data()};
+}
+
+game::PixelView CompletitionChecker::FinalReference() const {
+    if (!final.breakdown || !final.breakdown->Valid() || !final.referenceTexture) return {};
+    const engine::Texture& t = *final.referenceTexture;
+    return {t.width(), t.height(), t.Data32()};
 }

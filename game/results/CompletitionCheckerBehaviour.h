@@ -18,6 +18,10 @@
 //
 // The results screen shows the progress of the final check through PixelCount(): the pixels
 // it has visited so far, 0 from the selection of a tattoo until its final check begins.
+//
+// Once the final check has reported, FinalBreakdown() classes the pixels it scored, in one
+// pass over the same pictures and tables, the first time it is asked; the breakdown's counts
+// give back the published score.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "engine/core/Component.h"
 #include "engine/gfx/Texture.h"
 #include "game/content/TattooData.h"
+#include "game/scoring/ScoreBreakdown.h"
 #include "game/scoring/TattooReference.h"
 
 namespace engine {
@@ -46,6 +51,14 @@ public:
     TattooData data;
 
     int PixelCount() const { return *finalPixels; }
+
+    // The breakdown of the last final check, made on the first call after it reported; none
+    // before it has, after a new tattoo is selected, or when the check had no pictures.
+    const game::ScoreBreakdown* FinalBreakdown();
+    // The pictures the final check scored (breakdown-sized), for drawing the breakdown; empty
+    // views when there is no breakdown.
+    game::PixelView FinalDrawing() const;
+    game::PixelView FinalReference() const;
 
     // The pictures of the final check: the selected tattoo's reference, and the texture of
     // drawingCanvas's sprite (the canvas's committed layer when the scene sets no renderer).
@@ -76,6 +89,18 @@ private:
     // The final check's visited pixels, shared with its routine so that a later selection can
     // reset the reading without touching the running check.
     std::shared_ptr<int> finalPixels = std::make_shared<int>(0);
+    // What the last final check scored, kept for its breakdown. finalReported is set when its
+    // score was published, and shared with its routine so a later check cannot set it.
+    struct FinalCheck {
+        std::shared_ptr<const game::TattooReference> reference;
+        std::shared_ptr<const engine::Texture> referenceTexture;
+        std::shared_ptr<const std::vector<engine::Color32>> drawing;
+        int width = 0;
+        int height = 0;
+        std::shared_ptr<bool> reported = std::make_shared<bool>(false);
+        std::unique_ptr<game::ScoreBreakdown> breakdown;
+    };
+    FinalCheck final;
     // The action of the final check, made once and reused.
     ScoreAction publishScore;
     // The last reference prepared, so repeated checks of one tattoo do not prepare it again.

@@ -201,6 +201,7 @@ std::vector<std::string> GameScenePictures() {
         "UI/star_empty",
         "UI/star_filled",
         "UI/sun_rays",
+        "UI/Buttons/button_teal_small",
         // The settings and the consent panels over the home screen.
         "UI/Buttons/button_orange_medium",
         "UI/Buttons/button_teal_large",

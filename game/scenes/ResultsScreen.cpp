@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Tween.h"
 #include "engine/assets/Resources.h"
@@ -30,7 +31,9 @@
 #include "game/library/ViewTransitionEvents.h"
 #include "game/results/CompleteToastController.h"
 #include "game/results/CompleteToastView.h"
+#include "game/results/BreakdownLooks.h"
 #include "game/results/CompletitionCheckerBehaviour.h"
+#include "game/results/ScoreBreakdownView.h"
 #include "game/results/ScreenCapture.h"
 
 namespace {
@@ -315,6 +318,60 @@ void BuildRewards(const Builder& b, GameObject& content, CompleteToastView& view
     view.shareBtn = nullptr;
 }
 
+// --- The score breakdown ---------------------------------------------------------------
+
+// "See where" sits above the drawing's frame, right of the star bonus's "+3"; the panel it
+// opens covers the screen between the top bar and the ad below, and takes every tap.
+void BuildBreakdown(const Builder& b, GameObject& bg, GameObject& content,
+                    CompletitionChecker& checker) {
+    auto& view = b.scene.CreateObject("ScoreBreakdown").AddComponent<ScoreBreakdownView>();
+    view.checker = &checker;
+    view.seeWhereBtn = &b.Button(content, "SeeWhereBtn", "UI/Buttons/button_teal_small",
+                                 {230, 400}, {260, 76});
+    b.Text(view.seeWhereBtn->gameObject(), "Text", "See where", {0, 3}, {230, 60}, 36, paper);
+
+    GameObject& panel = b.Stretch(bg, "Breakdown");
+    auto& shade = panel.AddComponent<ui::Image>();
+    shade.color = Color{0.17f, 0.12f, 0.18f, 0.8f};
+    view.panel = &panel;
+    GameObject& window = b.Node(panel, "Window", {0, 210}, {1040, 1560});
+    b.Panel(window, "UI/Panels/panel_large", 90).color = paper;
+    b.Text(window, "Title", "Where the points went", {0, 700}, {900, 90}, 64, ink);
+    GameObject& frame = b.Node(window, "Frame", {0, 290}, {700, 700});
+    b.Picture(frame, "UI/Frames/frame_even").preserveAspect = false;
+    GameObject& picture = b.Node(frame, "Picture", {0, 0}, {640, 640});
+    view.picture = &picture.AddComponent<ui::Image>();
+    view.picture->raycastTarget = false;
+    view.picture->preserveAspect = true;
+
+    const std::vector<game::BreakdownLook>& looks = game::BreakdownLooks();
+    for (std::size_t i = 0; i < looks.size() && i < view.counts.size(); ++i) {
+        const float y = -115 - 80.0f * static_cast<float>(i);
+        GameObject& row = b.Node(window, (std::string("Row") + std::to_string(i)).c_str(),
+                                 {0, y}, {860, 70});
+        GameObject& swatch = b.Node(row, "Swatch", {-390, 0}, {60, 60});
+        view.swatches[i] = &swatch.AddComponent<ui::Image>();
+        view.swatches[i]->raycastTarget = false;
+        ui::Label& name = b.Text(row, "Name", looks[i].name, {-60, 0}, {560, 64}, 42, ink);
+        name.alignment = ui::TextAlignment::MiddleLeft;
+        view.counts[i] = &b.Text(row, "Count", "0", {320, 0}, {220, 64}, 42, ink);
+        view.counts[i]->alignment = ui::TextAlignment::MiddleRight;
+    }
+    GameObject& total = b.Node(window, "TattooPixels", {0, -435}, {860, 70});
+    b.Text(total, "Name", "Tattoo pixels", {-60, 0}, {560, 64}, 42, ink).alignment =
+        ui::TextAlignment::MiddleLeft;
+    view.tattooPixels = &b.Text(total, "Count", "0", {320, 0}, {220, 64}, 42, ink);
+    view.tattooPixels->alignment = ui::TextAlignment::MiddleRight;
+    b.Text(window, "Rule", "matched - (wrong ink + outside) / 2, over the tattoo's pixels",
+           {0, -505}, {940, 44}, 30, Color{0.45f, 0.38f, 0.45f, 1});
+    view.points = &b.Text(window, "Points", "", {0, -555}, {940, 52}, 36, ink);
+    view.score = &b.Text(window, "Score", "", {0, -615}, {940, 64}, 44, accent);
+    view.closeBtn = &b.Button(window, "CloseBtn", "UI/Buttons/button_teal_medium", {0, -705},
+                              {300, 100});
+    b.Text(view.closeBtn->gameObject(), "Text", "Back", {0, 5}, {260, 90}, 52, paper);
+    panel.SetActive(false);
+}
+
 engine::AudioSource* Sound(const Builder& b, GameObject& parent, const char* name,
                            const char* file) {
     GameObject& object = b.scene.CreateObject(name, &parent);
@@ -398,6 +455,7 @@ void BuildResultsScreen(GameSceneParts& parts) {
     percentage.gameObject().SetActive(false);
     checker.percentage = &percentage;
     controller.completitionChecker = &checker;
+    BuildBreakdown(b, bg, content, checker);
 
     // The live reaction belongs to the drawing: it sits on the drawing screen, so it starts
     // afresh each time a drawing opens and stops, its check in flight included, when the

@@ -38,7 +38,9 @@
 #include "game/results/CompleteToastController.h"
 #include "game/results/CompleteToastView.h"
 #include "game/results/CompletitionCheckerBehaviour.h"
+#include "game/results/ScoreBreakdownView.h"
 #include "game/results/ScreenCapture.h"
+#include "game/scoring/ScoreBreakdown.h"
 #include "game/scoring/CompletitionCheck.h"
 #include "tests/game/setup/InProcessGame.h"
 
@@ -149,6 +151,37 @@ TEST(ResultsScreen, TheFinishedDrawingIsScoredLikeTheCoreScoresTheSameLayers) {
     EXPECT_GT(expected.Score(), 25.0f);
     // The evaluating phase followed the final check to its end.
     EXPECT_EQ(game.checker().PixelCount(), CompleteToastController::fullPixelCount);
+}
+
+TEST(ResultsScreen, SeeWhereShowsTheFinalChecksClassesWhoseCountsGiveBackItsScore) {
+    GameScene game;
+    game.Select();
+    ASSERT_NE(game.Draw(0.6f), nullptr);
+    engine::Scene& scene = *game.engine.scenes().current();
+    auto* breakdown = scene.Find("ScoreBreakdown")->GetComponent<ScoreBreakdownView>();
+    ASSERT_NE(breakdown, nullptr);
+    GameEvents::Publish(GameEvents::TattooCompleted{});
+    // Not before the final check has reported.
+    game.Frames(5);
+    EXPECT_FALSE(breakdown->seeWhereBtn->gameObject().activeInHierarchy());
+    EXPECT_EQ(game.checker().FinalBreakdown(), nullptr);
+    game.Frames(40);
+    game.Click(breakdown->seeWhereBtn);
+    EXPECT_TRUE(breakdown->panel->activeInHierarchy());
+    const game::ScoreBreakdown* classes = game.checker().FinalBreakdown();
+    ASSERT_NE(classes, nullptr);
+    const float published = game.Last("TattooScore")->at("fields").at("score").get<float>();
+    EXPECT_EQ(classes->Score(), published);
+    EXPECT_GT(classes->Count(game::PixelClass::Bare), 0);
+    EXPECT_NE(breakdown->score->text.find("x 100 = "), std::string::npos);
+    ASSERT_NE(breakdown->picture->sprite, nullptr);
+    EXPECT_EQ(breakdown->picture->sprite->texture->width(), classes->Width());
+    game.Click(breakdown->closeBtn);
+    EXPECT_FALSE(breakdown->panel->activeInHierarchy());
+    // The next tattoo starts without a breakdown.
+    GameEvents::Publish(GameEvents::TattooSelected{0, game.tattoo});
+    EXPECT_FALSE(breakdown->seeWhereBtn->gameObject().activeInHierarchy());
+    EXPECT_EQ(game.checker().FinalBreakdown(), nullptr);
 }
 
 TEST(ResultsScreen, PlayBanksTheResultAndSendsThePlayerHome) {
