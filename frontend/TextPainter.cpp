@@ -161,15 +161,46 @@ std::optional<TextPicture> TextPainter::Paint(const TextRequest& request) {
                        it->second.serial};
 }
 
+namespace {
+
+// The lines of a request and the size of the picture that holds them.
+struct Laid {
+    std::vector<Line> lines;
+    int lineHeight = 1;
+    int width = 0;
+    int height = 0;
+};
+
+Laid Lay(const TextRequest& request, TTF_Font* font) {
+    Laid laid;
+    laid.lines = Wrap(Tokenise(request, font), request.wrapWidth);
+    for (Line& line : laid.lines) TrimTrailingSpace(line);
+    laid.lineHeight =
+        std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * request.lineSpacing)));
+    for (const Line& line : laid.lines) laid.width = std::max(laid.width, line.width);
+    laid.height =
+        static_cast<int>(laid.lines.size() - 1) * laid.lineHeight + TTF_FontHeight(font);
+    return laid;
+}
+
+}  // namespace
+
+TextSize MeasureText(const TextRequest& request, FontLibrary& fonts) {
+    bool any = std::any_of(request.runs.begin(), request.runs.end(),
+                           [](const engine::ui::TextRun& r) { return !r.text.empty(); });
+    TTF_Font* font = any ? fonts.Get(request.font, request.pixelSize) : nullptr;
+    if (!font) return {};
+    Laid laid = Lay(request, font);
+    return {laid.width, laid.height};
+}
+
 TextPainter::Entry TextPainter::Rasterise(const TextRequest& request, TTF_Font* font) {
     Entry entry;
-    std::vector<Line> lines = Wrap(Tokenise(request, font), request.wrapWidth);
-    for (Line& line : lines) TrimTrailingSpace(line);
-    int lineHeight =
-        std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * request.lineSpacing)));
-    int width = 0;
-    for (const Line& line : lines) width = std::max(width, line.width);
-    int height = static_cast<int>(lines.size() - 1) * lineHeight + TTF_FontHeight(font);
+    Laid laid = Lay(request, font);
+    const std::vector<Line>& lines = laid.lines;
+    int lineHeight = laid.lineHeight;
+    int width = laid.width;
+    int height = laid.height;
     if (width <= 0 || height <= 0) return entry;
     SurfaceHandle target(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));

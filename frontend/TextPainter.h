@@ -35,6 +35,14 @@ struct TextRequest {
                                  float rectWidthUnits, engine::Color labelColor);
 };
 
+// The size in pixels of the picture Paint makes for a request: its widest line across and all
+// of its lines down. Nothing is drawn; zero when the text is empty or no font can be had.
+struct TextSize {
+    int width = 0;
+    int height = 0;
+};
+TextSize MeasureText(const TextRequest& request, FontLibrary& fonts);
+
 struct TextPicture {
     SDL_Texture* texture = nullptr;
     int width = 0;

@@ -40,7 +40,7 @@ GameObject& Panel(const Kit& kit, GameObject& parent, const char* name, const ch
 }
 
 engine::ui::Label& Body(const Kit& kit, GameObject& panel, const char* text, float top) {
-    return kit.Text(panel, "Body", {0.5f, 1}, {0, -top}, {840, 380}, text, 46,
+    return kit.Text(panel, "Body", {0.5f, 1}, {0, -top}, {840, 380}, text, 44,
                     panelkit::Muted);
 }
 

@@ -234,7 +234,7 @@ void BuildTopBar(const Builder& b, GameObject& root, DrawView& view,
     // The customer's portrait sits at the left edge just below the home overlay's cash
     // counter, which keeps the top-left corner on every screen; the right edge holds the
     // settings and hint buttons the same way.
-    GameObject& frame = b.Place("IconFrame", bar, {0, 1}, {160, -352}, {240, 240});
+    GameObject& frame = b.Place("IconFrame", bar, {0, 1}, {140, -370}, {220, 220});
     b.Picture(frame, "UI/Buttons/button_round").color = Cream;
     view.charIcon = &b.Picture(b.Fill("CharIcon", frame, 14), "Characters/mia/icon");
     // The emoji hangs at the portrait's lower right; the controller places it anew each level.
@@ -246,17 +246,19 @@ void BuildTopBar(const Builder& b, GameObject& root, DrawView& view,
 
     // Reset keeps the round button's own colour: an orange tint over its teal turned olive
     // and read as a disabled button.
-    view.resetBtn = &b.RoundButton("Reset", bar, {0.5f, 0}, {-80, 66}, 160, Color::White(),
+    // Both sit in the row under the home overlay's totals, off the skin below; 66 units over
+    // the bar's bottom is where the controller puts the done button back after a reset.
+    view.resetBtn = &b.RoundButton("Reset", bar, {0.5f, 0}, {-80, 66}, 110, Color::White(),
                                    "UI/Tools/reset");
-    view.done = &b.RoundButton("Done", bar, {0.5f, 0}, {143, 66}, 180,
+    view.done = &b.RoundButton("Done", bar, {0.5f, 0}, {143, 66}, 120,
                                Color(0.35f, 0.85f, 0.4f, 1), "UI/check");
     view.doneAnimator = &view.done->gameObject().AddComponent<engine::Animator>();
     view.doneAnimator->SetController(Pulse("DonePulse", 0.8f, 1.15f));
     view.doneAnimator->SetEnabled(false);
 
-    GameObject& ref = b.Place("RefFrame", bar, {1, 1}, {-175, -190}, {290, 290});
+    GameObject& ref = b.Place("RefFrame", bar, {1, 1}, {-135, -250}, {220, 220});
     b.Plate(ref, Cream);
-    view.refImg = &b.Picture(b.Fill("RefImg", ref, 18), "");
+    view.refImg = &b.Picture(b.Fill("RefImg", ref, 14), "");
     controller.originalImg = view.refImg;
 }
 
@@ -484,7 +486,10 @@ void BuildDrawingScreen(GameSceneParts& parts) {
     hand.SetActive(false);
     view.handAnim = &hand;
 
-    BuildTutorials(b, parts, root, view);
+    // The lessons dim the whole screen, the home overlay's buttons included, so they hang
+    // under a root of their own that the scene raises over the home overlay.
+    GameObject& lessons = b.Fill("DrawingLessons", *parts.canvas);
+    BuildTutorials(b, parts, lessons, view);
 
     view.obButtons = {view.brushWidth, view.brushColor, view.brushType, view.watchAdForErase,
                       view.brushOn, view.done, view.resetBtn};

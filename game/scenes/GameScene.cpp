@@ -76,7 +76,7 @@ void BuildLogConsole(engine::Scene& scene, GameManager& hub) {
     engine::GameObject& text = scene.CreateObject("GameLogs", &holder);
     auto& textRect = text.AddComponent<engine::ui::RectTransform>();
     textRect.StretchToParent();
-    textRect.SetOffsetMax({-20, -160});
+    textRect.SetOffsetMax({-20, -290});
     textRect.SetOffsetMin({20, 20});
     auto& label = text.AddComponent<engine::ui::Label>();
     label.fontSize = 28;
@@ -86,7 +86,8 @@ void BuildLogConsole(engine::Scene& scene, GameManager& hub) {
     auto& copyRect = copy.AddComponent<engine::ui::RectTransform>();
     copyRect.anchorMin = copyRect.anchorMax = {1, 1};
     copyRect.pivot = {1, 1};
-    copyRect.anchoredPosition = {-20, -20};
+    // Under a phone's notch.
+    copyRect.anchoredPosition = {-20, -150};
     copyRect.sizeDelta = {300, 120};
     copy.AddComponent<engine::ui::Image>();
     auto& button = copy.AddComponent<engine::ui::Button>();
@@ -94,6 +95,18 @@ void BuildLogConsole(engine::Scene& scene, GameManager& hub) {
     hub.logHolder = &holder;
     hub.gameLogs = &label;
     hub.copyLogsBtn = &button;
+}
+
+// The lessons and the prompt dim everything under them and answer for themselves: they go
+// over the home overlay, whose buttons would otherwise still take taps through their
+// backdrops.
+void RaiseOverHomeOverlay(GameSceneParts& parts) {
+    for (const char* name : {"DrawingLessons", "FinishView"})
+        for (engine::GameObject* child : parts.canvas->children())
+            if (child->name == name) {
+                child->SetAsLastSibling();
+                break;
+            }
 }
 
 }  // namespace
@@ -128,6 +141,9 @@ void BuildGameScene(engine::Scene& scene) {
     BuildDrawingScreen(parts);
     BuildResultsScreen(parts);
     BuildHomeOverlay(parts);
+    // The consent reminder belongs to the home screen: every pop-up covers it.
+    BuildWarningOverlay(parts);
+    RaiseOverHomeOverlay(parts);
     BuildBookScreen(parts);
     // The pop-ups over the home screen; a VIP who walks in while the day end is up waits
     // under it.
@@ -135,7 +151,6 @@ void BuildGameScene(engine::Scene& scene) {
     BuildGiftBoxScreen(parts);
     BuildSpecialOfferScreen(parts);
     BuildDayEndScreen(parts);
-    BuildWarningOverlay(parts);
     BuildSettingsScreen(parts);
     LinkStudioFloor(parts);
     BuildLogConsole(scene, hub);

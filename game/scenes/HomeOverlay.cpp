@@ -25,6 +25,11 @@ const engine::Color Ink{1, 0.97f, 0.9f, 1};
 const engine::Color ButtonInk{0.2f, 0.12f, 0.06f, 1};
 const engine::Color Pill{0.08f, 0.06f, 0.1f, 0.72f};
 
+// The top row: the totals and the settings and hint buttons, from under the notch down to
+// where the drawing screen's reset and done buttons begin.
+constexpr float TopRowTop = 133;
+constexpr float TopRowHeight = 106;
+
 struct Builder {
     engine::Scene& scene;
     engine::Resources* resources;
@@ -66,15 +71,15 @@ struct Builder {
     // A dark rounded pill with an icon at its left end and a number beside it.
     engine::ui::Label& Counter(const char* name, engine::GameObject& parent, Vec2 anchor,
                                Vec2 position, const char* icon) const {
-        engine::GameObject& pill = Place(name, parent, anchor, position, {400, 130});
+        engine::GameObject& pill = Place(name, parent, anchor, position, {310, TopRowHeight});
         auto& back = pill.AddComponent<engine::ui::Image>();
         back.sprite = Picture("UI/Buttons/button_grey_small");
         back.type = engine::ui::ImageType::Sliced;
         back.border = {60, 60, 60, 60};
         back.color = Pill;
         back.raycastTarget = false;
-        Picture(Place("Icon", pill, {0, 0.5f}, {-10, 0}, {150, 150}), icon).raycastTarget = false;
-        return Text("Amount", pill, {0, 0.5f}, {150, 0}, {230, 110}, 64,
+        Picture(Place("Icon", pill, {0, 0.5f}, {-8, 0}, {122, 122}), icon).raycastTarget = false;
+        return Text("Amount", pill, {0, 0.5f}, {120, 0}, {180, 96}, 54,
                     engine::ui::TextAlignment::MiddleLeft);
     }
 };
@@ -97,24 +102,28 @@ void BuildHomeOverlay(GameSceneParts& parts) {
     bg.AddComponent<RectTransform>().StretchToParent();
     view.bg = &bg;
 
-    // Totals along the top, clear of the phone's notch.
-    engine::GameObject& top = b.Place("TopBar", bg, {0.5f, 1}, {0, -90}, {1125, 150});
-    view.currencyText = &b.Counter("Cash", top, {0, 0.5f}, {60, 0}, "UI/coin");
-    view.starText = &b.Counter("Stars", top, {1, 0.5f}, {-60, 0}, "UI/star_filled");
+    // Totals along the top, under the phone's notch (the top 132 pixels of the reference
+    // screen), and above the drawing screen's reset and done buttons, which sit in the row
+    // below during a level.
+    engine::GameObject& top =
+        b.Place("TopBar", bg, {0.5f, 1}, {0, -TopRowTop}, {1125, TopRowHeight});
+    view.currencyText = &b.Counter("Cash", top, {0, 0.5f}, {30, 0}, "UI/coin");
+    view.starText = &b.Counter("Stars", top, {1, 0.5f}, {-30, 0}, "UI/star_filled");
     view.starsGo = view.starText->gameObject().parent();
     // The settings screen's button, in the top bar between the two totals. The overlay stays
     // up over the drawing screen, so the button must sit off the skin (a stroke that starts
     // on it would open the settings mid-level) and above the drawing screen's done and reset
     // buttons, in either hand's layout; the settings screen wires it.
-    engine::GameObject& settings = b.Place("SettingsBtn", bg, {0.5f, 1}, {-5, -40},
-                                           {150, 150});
+    engine::GameObject& settings = b.Place("SettingsBtn", bg, {0.5f, 1}, {-150, -TopRowTop},
+                                           {TopRowHeight, TopRowHeight});
     b.Picture(settings, "UI/Buttons/button_round");
-    b.Picture(b.Place("Icon", settings, {0.5f, 0.5f}, {0, 4}, {92, 92}), "UI/settings")
+    b.Picture(b.Place("Icon", settings, {0.5f, 0.5f}, {0, 3}, {68, 68}), "UI/settings")
         .raycastTarget = false;
     view.settingsBtn = &settings.AddComponent<engine::ui::Button>();
 
     // The developer switch: an invisible patch over the cash total, which takes no taps itself.
-    engine::GameObject& debug = b.Place("DebugBtn", bg, {0, 1}, {240, -95}, {220, 140});
+    engine::GameObject& debug =
+        b.Place("DebugBtn", bg, {0, 1}, {150, -TopRowTop}, {180, TopRowHeight});
     debug.AddComponent<engine::ui::Image>().color = engine::Color(1, 1, 1, 0);
     view.debugBtn = &debug.AddComponent<engine::ui::Button>();
     view.debugBtn->transition = engine::ui::Transition::None;
@@ -122,11 +131,12 @@ void BuildHomeOverlay(GameSceneParts& parts) {
     // The hint video: its picture with the video badge, in the top bar beside the settings
     // button. It shows only during a level, when the star total it would cover is hidden; off
     // the skin, a stroke cannot start the video by accident.
-    engine::GameObject& hint = b.Place("HintBtn", bg, {0.5f, 1}, {158, -40}, {150, 150});
+    engine::GameObject& hint =
+        b.Place("HintBtn", bg, {0.5f, 1}, {-30, -TopRowTop}, {TopRowHeight, TopRowHeight});
     b.Picture(hint, "UI/Buttons/button_round");
-    b.Picture(b.Place("Icon", hint, {0.5f, 0.5f}, {0, 0}, {96, 96}), "UI/hint").raycastTarget =
+    b.Picture(b.Place("Icon", hint, {0.5f, 0.5f}, {0, 0}, {70, 70}), "UI/hint").raycastTarget =
         false;
-    b.Picture(b.Place("Video", hint, {1, 1}, {8, 8}, {68, 68}), "UI/video_badge")
+    b.Picture(b.Place("Video", hint, {1, 1}, {4, 4}, {50, 50}), "UI/video_badge")
         .raycastTarget = false;
     view.hintBtn = &hint.AddComponent<engine::ui::Button>();
     hint.SetActive(false);

@@ -254,7 +254,7 @@ void BuildNextUnlock(const Builder& b, GameObject& content, CompleteToastView& v
     view.unlockStars = &b.Text(holder, "UnlockStars", "0", {380, -96}, {160, 50}, 38, ink);
 
     ui::Label& more =
-        b.Text(content, "GetMoreStars", "Get 3 more stars!", {0, -410}, {900, 70}, 50, accent);
+        b.Text(content, "GetMoreStars", "Get 3 more stars!", {0, -402}, {900, 70}, 50, accent);
     view.getMoreStars = &more.gameObject();
     view.starAdBonusBtn = &Offer(b, content, "StarAdBonusBtn", "UI/Buttons/button_orange_large",
                                  {0, -520}, {560, 166}, "Star bonus", nullptr);
@@ -411,9 +411,13 @@ void BuildResultsScreen(GameSceneParts& parts) {
 
     GameObject& tintHolder = b.Stretch(bg, "BlueBgHolder");
     view.blueBgHolder = &tintHolder;
+    // The tint and the dimming stop under the home overlay's top row, which stays up and live
+    // over the results: its cash total counts the pay.
     GameObject& tint = b.Stretch(tintHolder, "BlueBg");
+    tint.GetComponent<ui::RectTransform>()->SetOffsetMax({0, -240});
     view.blueBg = &tint.AddComponent<ui::Image>();
     GameObject& backdrop = b.Stretch(bg, "Bg1");
+    backdrop.GetComponent<ui::RectTransform>()->SetOffsetMax({0, -240});
     backdrop.AddComponent<ui::Image>().color = Color{0.17f, 0.12f, 0.18f, 0.62f};
     view.bg1 = &backdrop;
 
