@@ -116,15 +116,21 @@ inline int FloodFill::HalfChord(int y) {
         // The disc only grows, so the half width grows from where it was; a row met for the
         // first time far from the needle starts near its root.
         const int dy = y - aY, rest = r2 - dy * dy;
-        if (rest >= 0 && half < 0) half = std::max(-1, static_cast<int>(std::sqrt(rest)) - 1);
-        while ((half + 1) * (half + 1) <= rest) ++half;
+        // The largest half with half² <= rest: the root, put right where the floating point
+        // rounded it. Near the disc's top and bottom a row's half width jumps by many pixels
+        // a pass, so it is not counted up one by one.
+        if (rest >= 0) {
+            half = std::max(half, static_cast<int>(std::sqrt(static_cast<double>(rest))));
+            while (half * half > rest) --half;
+            while ((half + 1) * (half + 1) <= rest) ++half;
+        }
         halfChord[row] = half;
         chordPass[row] = passNumber;
     }
     return half;
 }
 
-void FloodFill::FillRun(int y, int x0, int x1) {
+[[gnu::always_inline]] inline void FloodFill::FillRun(int y, int x0, int x1) {
     uint8_t* const cell = &state[Cell(x0, y)];
     Color32* const pixel =
         pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);

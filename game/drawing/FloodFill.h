@@ -122,7 +122,7 @@ private:
     }
     // A pixel the fill may take, unless it is queued already: into this pass when inside the
     // disc, else into the next.
-    void Reach(const Row& row, int x, int y, int half) {
+    [[gnu::always_inline]] void Reach(const Row& row, int x, int y, int half) {
         const uint8_t s = row.Look(x);
         if (!Takes(s) || (s & Queued)) return;
         Queue(x < aX - half || x > aX + half ? later : now, row, x, y);
