@@ -80,6 +80,9 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+// How Quad splits a rectangle into two triangles.
+constexpr std::array<int, 6> QuadIndices{0, 1, 2, 0, 2, 3};
+
 bool SameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -352,6 +355,13 @@ void SceneRenderer::Execute(const Command& c, const SDL_Rect* area) {
             return;
         }
         case Command::Kind::Triangles:
+            // A picture on a turned rectangle is written straight into the surface too.
+            if (blitter && c.texture && c.vertexCount == 4 && c.indexCount == 6 &&
+                std::equal(frame.indices.begin() + c.firstIndex,
+                           frame.indices.begin() + c.firstIndex + 6, QuadIndices.begin())) {
+                SDL_RenderFlush(renderer);
+                if (blitter->CopyTurned(c.texture, frame.vertices.data() + c.firstVertex)) return;
+            }
             if (c.texture) {
                 // Copies may have left a colour on the texture; triangles take theirs per vertex.
                 SDL_SetTextureColorMod(c.texture, 255, 255, 255);
@@ -591,7 +601,7 @@ void SceneRenderer::Quad(SDL_Texture* texture, const TextureCache::Facts* facts,
     for (int k = 0; k < 4; ++k) p[k] = ToSdl(corners[k]);
     if (CopyUpright(texture, facts, serial, p, uvs, color)) return;
     vertices.clear();
-    indices.assign({0, 1, 2, 0, 2, 3});
+    indices.assign(QuadIndices.begin(), QuadIndices.end());
     for (int k = 0; k < 4; ++k)
         vertices.push_back({ToSdl(corners[k]), color, SDL_FPoint{uvs[k].x, uvs[k].y}});
     Triangles(texture, facts, serial, color);

@@ -198,4 +198,126 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
     return true;
 }
 
+namespace {
+
+// Integer points at half-pixel precision, as SDL's software triangles keep them.
+struct HalfPoint {
+    int64_t x = 0, y = 0;
+};
+
+// (b - a) × (c - a).
+int64_t Cross(const HalfPoint& a, const HalfPoint& b, int64_t cx, int64_t cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// Whether the edge a → b is a top or a left edge, whose pixels the triangle owns.
+bool TopLeft(const HalfPoint& a, const HalfPoint& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+}  // namespace
+
+void SoftBlitter::Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* v[3], int tw,
+                           int th, SDL_Color tint) {
+    HalfPoint d[3];
+    int64_t sx[3], sy[3];
+    for (int k = 0; k < 3; ++k) {
+        d[k] = {int64_t{static_cast<int>(v[k]->position.x)} * 2,
+                int64_t{static_cast<int>(v[k]->position.y)} * 2};
+        sx[k] = static_cast<int>(v[k]->tex_coord.x * static_cast<float>(tw));
+        sy[k] = static_cast<int>(v[k]->tex_coord.y * static_cast<float>(th));
+    }
+    int64_t area = Cross(d[0], d[1], d[2].x, d[2].y);
+    if (area == 0) return;
+    // The texture is read from the first texel to the last one inclusive, so the far corner
+    // of the texel range steps back onto the last texel.
+    const int64_t maxX = std::max({sx[0], sx[1], sx[2]}), minX = std::min({sx[0], sx[1], sx[2]});
+    const int64_t maxY = std::max({sy[0], sy[1], sy[2]}), minY = std::min({sy[0], sy[1], sy[2]});
+    for (int k = 0; k < 3; ++k) {
+        if (maxX > minX && sx[k] == maxX) --sx[k];
+        if (maxY > minY && sy[k] == maxY) --sy[k];
+    }
+    const int64_t x0 = std::min({d[0].x, d[1].x, d[2].x}), x1 = std::max({d[0].x, d[1].x, d[2].x});
+    const int64_t y0 = std::min({d[0].y, d[1].y, d[2].y}), y1 = std::max({d[0].y, d[1].y, d[2].y});
+    SDL_Rect box{static_cast<int>(x0 >> 1), static_cast<int>(y0 >> 1),
+                 static_cast<int>((x1 - x0) >> 1), static_cast<int>((y1 - y0) >> 1)};
+    SDL_Rect bounds{0, 0, surface->w, surface->h}, area2;
+    if (clipRect && !SDL_IntersectRect(&bounds, &*clipRect, &bounds)) return;
+    if (!SDL_IntersectRect(&box, &bounds, &area2)) return;
+
+    const bool clockwise = area > 0;
+    const int64_t sign = clockwise ? 1 : -1;
+    area = std::abs(area);
+    // Each corner's weight, linear in the pixel: its step along x and y, and its value at
+    // the first pixel's centre.
+    int64_t stepX[3], stepY[3], start[3], bias[3];
+    const int pairs[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+    const int64_t cx = int64_t{area2.x} * 2 + 1, cy = int64_t{area2.y} * 2 + 1;
+    for (int k = 0; k < 3; ++k) {
+        const HalfPoint &a = d[pairs[k][0]], &b = d[pairs[k][1]];
+        stepX[k] = sign * (a.y - b.y) * 2;
+        stepY[k] = sign * (b.x - a.x) * 2;
+        start[k] = sign * Cross(a, b, cx, cy);
+        bias[k] = TopLeft(a, b, clockwise) ? 0 : -1;
+    }
+    const int64_t u20 = sx[0] - sx[2], u21 = sx[1] - sx[2], v20 = sy[0] - sy[2], v21 = sy[1] - sy[2];
+    const int64_t uBase = sx[2] * area, vBase = sy[2] * area;
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    for (int row = 0; row < area2.h; ++row) {
+        int64_t w[3];
+        for (int k = 0; k < 3; ++k) w[k] = start[k] + stepY[k] * row;
+        // The columns where every weight is in range, from where each crosses its bound.
+        int64_t from = 0, to = area2.w;
+        for (int k = 0; k < 3; ++k) {
+            const int64_t need = -bias[k] - w[k];  // step·i >= need
+            if (stepX[k] == 0) {
+                if (need > 0) to = -1;
+            } else if (stepX[k] > 0) {
+                from = std::max(from, need <= 0 ? 0 : (need + stepX[k] - 1) / stepX[k]);
+            } else {
+                // i <= need / step with a negative step: the floor of -need / -step.
+                if (need > 0) to = -1;
+                else to = std::min(to, (-need) / (-stepX[k]) + 1);
+            }
+        }
+        if (from >= to) continue;
+        uint32_t* dst = Row(surface, area2.y + row) + area2.x;
+        for (int64_t i = from; i < to; ++i) {
+            const int64_t w0 = w[0] + stepX[0] * i, w1 = w[1] + stepX[1] * i;
+            const int u = static_cast<int>((w0 * u20 + w1 * u21 + uBase) / area);
+            const int t = static_cast<int>((w0 * v20 + w1 * v21 + vBase) / area);
+            const uint32_t texel = reinterpret_cast<const uint32_t*>(
+                pixels + std::clamp(t, 0, th - 1) * pitch)[std::clamp(u, 0, tw - 1)];
+            if ((texel >> 24) == 0) continue;
+            Put(plain ? texel : Modulate(texel, tint), dst[i]);
+        }
+    }
+}
+
+bool SoftBlitter::CopyTurned(SDL_Texture* texture, const SDL_Vertex corners[4]) {
+    auto sameColor = [](SDL_Color x, SDL_Color y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    };
+    for (int k = 1; k < 4; ++k)
+        if (!sameColor(corners[0].color, corners[k].color)) return false;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || tw <= 0 || th <= 0)
+        return false;
+    if (corners[0].color.a == 0) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    // The quad's two triangles, as SDL splits it.
+    const SDL_Vertex* first[3] = {&corners[0], &corners[1], &corners[2]};
+    const SDL_Vertex* second[3] = {&corners[0], &corners[2], &corners[3]};
+    const auto* bytes = static_cast<const uint8_t*>(pixels);
+    Triangle(bytes, pitch, first, tw, th, corners[0].color);
+    Triangle(bytes, pitch, second, tw, th, corners[0].color);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 }  // namespace frontend

@@ -29,6 +29,14 @@ public:
     bool Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color color,
               bool flipX, bool flipY, const SDL_Rect* content = nullptr, bool opaque = false);
 
+    // A picture on any four corners (a rotated image, a star, a sprite at an angle), drawn
+    // as the two triangles 0 1 2 and 0 2 3 with SDL's own rules for its software triangles:
+    // corners on whole pixels, pixel centres tested with the top-left rule, the texture read
+    // from its first texel to its last inclusive; tinted and blended as Copy does. Every
+    // corner must have the same colour. False when they do not or the texture cannot be read
+    // (SDL draws it then).
+    bool CopyTurned(SDL_Texture* texture, const SDL_Vertex corners[4]);
+
     // The pixels a fill or copy to `to` writes, before any clip.
     static SDL_Rect Covered(const SDL_FRect& to);
     // A rectangle holding every destination pixel of a copy from `from` to `to` that samples a
@@ -41,6 +49,9 @@ private:
     bool Area(const SDL_FRect& to, SDL_Rect& whole, SDL_Rect& clipped) const;
 
     SDL_Surface* surface;
+    void Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* corners[3], int tw, int th,
+                  SDL_Color tint);
+
     std::optional<SDL_Rect> clipRect;
     std::vector<int> columns;
     std::vector<uint32_t> tinted;
