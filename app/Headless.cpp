@@ -1,25 +1,26 @@
 #include "app/Headless.h"
 
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
+#include <string>
 
 #include "app/Session.h"
 #include "engine/core/Platform.h"
 #include "engine/runner/InputPlayback.h"
 #include "engine/sdk/AdCard.h"
 #include "engine/sdk/RatingPrompt.h"
+#include "engine/storage/Files.h"
 #include "frontend/OffscreenRenderer.h"
 
 int RunScript(const CommandLine& options, const char* argv0) {
-    std::ifstream scriptFile(options.script);
-    if (!scriptFile) {
-        std::cerr << "vellum-row: cannot read script " << options.script << "\n";
+    std::string readError;
+    std::optional<std::string> text =
+        engine::Files::ReadInput(options.script, maxScriptBytes, readError);
+    if (!text) {
+        std::cerr << "vellum-row: cannot read script " << options.script << ": " << readError
+                  << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << scriptFile.rdbuf();
 
     Session session(options, argv0);
     engine::ScriptRunner& runner = session.runner;
@@ -30,7 +31,7 @@ int RunScript(const CommandLine& options, const char* argv0) {
         return offscreen && offscreen->Screenshot(session.engine, file, error);
     };
     std::string error;
-    auto lines = runner.Parse(text.str(), error);
+    auto lines = runner.Parse(*text, error);
     if (!lines) {
         std::cerr << options.script << ": " << error << "\n";
         return 1;

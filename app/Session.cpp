@@ -4,6 +4,8 @@
 #include <iostream>
 #include <random>
 
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 #include "frontend/OffscreenRenderer.h"
 #include "game/setup/GameSetup.h"
 
@@ -39,7 +41,14 @@ Session::Session(const CommandLine& given, const char* argv0) : argv0(argv0), op
 std::optional<int> Session::Begin(bool traceLater) {
     std::string error;
     if (!options.replay.empty()) {
-        replay = engine::Recording::Read(options.replay, error);
+        std::optional<std::string> text =
+            engine::Files::ReadInput(options.replay, maxRecordingBytes, error);
+        if (!text) {
+            std::cerr << "vellum-row: cannot read recording " << options.replay << ": " << error
+                      << "\n";
+            return 2;
+        }
+        replay = engine::Recording::Parse(*text, options.replay, error);
         if (!replay) {
             std::cerr << "vellum-row: " << error << "\n";
             return 2;
@@ -52,6 +61,14 @@ std::optional<int> Session::Begin(bool traceLater) {
         traceFile.open(options.trace, std::ios::trunc);
         if (!traceFile) {
             std::cerr << "vellum-row: cannot write trace " << options.trace << "\n";
+            return 2;
+        }
+    }
+    engine::DataFolder folder(options.dataDir);
+    if (folder.Ensure()) {
+        folderLock = engine::FolderLock::Acquire(folder.Path(), error);
+        if (!folderLock) {
+            std::cerr << "vellum-row: " << error << "\n";
             return 2;
         }
     }

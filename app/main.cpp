@@ -9,6 +9,7 @@
 //   --screenshot FILE          RunScreenshot: N frames, then one offscreen PNG, no window
 //
 // Every mode starts from the same preamble (Session, app/Session.h).
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@
 #include "app/Windowed.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past a file-size limit a write must fail, be logged and leave the game running; the
+    // signal's default would kill it instead.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = CommandLine::Parse(args, error);

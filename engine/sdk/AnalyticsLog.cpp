@@ -1,14 +1,20 @@
 #include "engine/sdk/AnalyticsLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/BuildSettings.h"
 
 namespace engine {
 
@@ -26,7 +32,9 @@ std::string UtcNow() {
 }  // namespace
 
 AnalyticsLog::AnalyticsLog(Engine& engine, std::filesystem::path dataFolder)
-    : eng(engine), file(dataFolder.empty() ? dataFolder : dataFolder / fileName) {}
+    : eng(engine), file(dataFolder.empty() ? dataFolder : dataFolder / fileName) {
+    if (!file.empty()) EndTornLine();
+}
 
 AnalyticsLog& AnalyticsLog::Install(Engine& engine, const std::filesystem::path& dataFolder) {
     engine.Set(std::make_unique<AnalyticsLog>(engine, dataFolder));
@@ -55,14 +63,63 @@ bool AnalyticsLog::Write(const std::string& kind, const std::string& name,
                            {"time", eng.time().realtimeSinceStartup},
                            {"utc", UtcNow()},
                            {"params", json}};
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    out << line.dump() << '\n';
-    out.flush();
-    if (!out && !reportedFailure) {
+    bool written = Append(line.dump() + "\n");
+    if (!written && !reportedFailure) {
         reportedFailure = true;
-        Log::Error("analytics: cannot append to " + file.string() + "; events are not kept");
+        Log::Error("analytics: cannot append to " + file.string() + " (" + lastError +
+                   "); events are not kept until it works again");
     }
-    return static_cast<bool>(out);
+    if (written) reportedFailure = false;
+    return written;
+}
+
+std::filesystem::path AnalyticsLog::OlderFilePath() const {
+    std::filesystem::path older = file;
+    older += ".1";
+    return older;
+}
+
+void AnalyticsLog::EndTornLine() {
+    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        mayBeTorn = errno != ENOENT;
+        return;
+    }
+    char last = '\n';
+    off_t size = ::lseek(fd, 0, SEEK_END);
+    bool ended = size <= 0 || (::pread(fd, &last, 1, size - 1) == 1 && last == '\n');
+    if (!ended) ended = ::pwrite(fd, "\n", 1, size) == 1;
+    ::close(fd);
+    mayBeTorn = !ended;
+}
+
+bool AnalyticsLog::Append(const std::string& text) {
+    if (mayBeTorn) EndTornLine();
+    const auto* settings = eng.Find<BuildSettings>();
+    const long long limit = settings ? settings->analyticsLogLimitBytes
+                                     : BuildSettings::defaultAnalyticsLogLimitBytes;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > 0 && size + text.size() > static_cast<std::uintmax_t>(limit)) {
+        std::filesystem::rename(file, OlderFilePath(), error);
+        if (error)
+            Log::Warning("analytics: cannot rotate " + file.string() + " to " +
+                         OlderFilePath().string() + " (" + error.message() +
+                         "); it keeps growing");
+    }
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        lastError = std::strerror(errno);
+        return false;
+    }
+    // One write, so the line goes in whole or, on a full disk, as one torn tail.
+    ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) lastError = std::strerror(errno);
+    else if (static_cast<std::size_t>(written) != text.size()) lastError = "the disk is full";
+    ::close(fd);
+    if (written == static_cast<ssize_t>(text.size())) return true;
+    if (written != 0) mayBeTorn = true;
+    return false;
 }
 
 }  // namespace engine

@@ -8,7 +8,13 @@
 //
 // Nothing at all is written, to the file or the trace, unless the consent gate says yes; with
 // no gate set the answer is no. A file that cannot be written logs one error line and the game
-// carries on.
+// carries on (one more line if it fails again after it worked).
+//
+// Each line reaches the file in one append, so lines never interleave. A last line torn by a
+// full disk or a kill is ended when the log opens (and after a failed append), so the next
+// line stands alone and a reader can skip the torn one. Before a line would take the file past
+// the build settings' analyticsLogLimitBytes, the file becomes analytics.jsonl.1 (replacing
+// the older one) and a new file starts.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -45,11 +51,20 @@ public:
     static nlohmann::json ParamsToJson(const AnalyticsParams& params);
 
     const std::filesystem::path& FilePath() const { return file; }
+    // The file the log is rotated to.
+    std::filesystem::path OlderFilePath() const;
 
 private:
+    // Appends one whole line; false when the file could not take it.
+    bool Append(const std::string& line);
+    void EndTornLine();
+
     Engine& eng;
     std::filesystem::path file;
     bool reportedFailure = false;
+    // A failed append may have left part of a line.
+    bool mayBeTorn = true;
+    std::string lastError;
 };
 
 }  // namespace engine

@@ -87,7 +87,7 @@ std::string BuildSettings::EventToken(const std::string& name) const {
 }
 
 BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
-    auto text = Files::ReadAll(file);
+    auto text = Files::ReadAll(file, maxFileBytes);
     if (!text) {
         Log::Warning("build settings " + file.string() +
                      ": no such file; ads, attribution and the store pages are disabled");
@@ -128,6 +128,17 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& w
            "the iOS store page");
     r.Read(root, "storeAddressAndroid", s.storeAddressAndroid, IsStoreAddress,
            "an http(s) address", "the store page");
+    for (auto [name, target] : {std::pair{"analyticsLogLimitBytes", &s.analyticsLogLimitBytes},
+                                std::pair{"savedCustomersLimit", &s.savedCustomersLimit}}) {
+        auto it = root.find(name);
+        if (it == root.end()) continue;
+        if (it->is_number_integer() && it->get<long long>() >= 1) {
+            *target = it->get<long long>();
+        } else {
+            Log::Error("build settings " + where + ": \"" + name +
+                       "\" is not a whole number from 1 up; keeping " + std::to_string(*target));
+        }
+    }
     if (!r.missing.empty())
         Log::Warning("build settings " + where + ": not set, so disabled: " + Join(r.missing));
     return s;

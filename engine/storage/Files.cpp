@@ -1,17 +1,17 @@
 #include "engine/storage/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FaultPoint.h"
 
 namespace engine {
 
@@ -57,6 +57,16 @@ bool MayExist(const fs::path& file) {
 bool Files::EnsureFolder(const fs::path& folder) {
     std::error_code error;
     if (fs::is_directory(folder, error)) return true;
+    // The system's own answer for a link to nowhere is "File exists", which sends the reader
+    // looking for a file; name the link instead.
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(folder, linkError))) {
+        std::error_code targetError;
+        fs::path target = fs::read_symlink(folder, targetError);
+        Log::Error("Cannot create folder " + Quoted(folder) + ": it is a link to " +
+                   Quoted(target) + ", which is not a folder");
+        return false;
+    }
     fs::create_directories(folder, error);
     if (!error && fs::is_directory(folder, error)) return true;
     std::string reason = error ? error.message() : "the path is not a folder";
@@ -66,7 +76,7 @@ bool Files::EnsureFolder(const fs::path& folder) {
 
 bool Files::WriteAtomically(const fs::path& file, std::string_view bytes) {
     fs::path temporary = file;
-    temporary += ".tmp-" + std::to_string(::getpid());
+    temporary += temporaryMark + std::to_string(::getpid());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error("Cannot write " + Quoted(file) + ": " + std::strerror(errno));
@@ -78,6 +88,7 @@ bool Files::WriteAtomically(const fs::path& file, std::string_view bytes) {
         ok = false;
         savedErrno = errno;
     }
+    if (ok) FaultPoint::Reach("file write");
     if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
         ok = false;
         savedErrno = errno;
@@ -96,30 +107,75 @@ bool Files::WriteAtomically(const fs::path& file, const std::vector<std::uint8_t
         file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::optional<std::string> Files::ReadAll(const fs::path& file) {
-    if (!MayExist(file)) return std::nullopt;
-    std::error_code error;
-    if (fs::is_directory(file, error)) {
-        Log::Error("Cannot read " + Quoted(file) + ": it is a folder");
+std::optional<std::string> Files::ReadInput(const fs::path& file, std::size_t maxBytes,
+                                            std::string& error) {
+    // Not blocking: a pipe or a terminal named as a file must not hang the game.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno == ENOENT ? "no such file" : std::strerror(errno);
         return std::nullopt;
     }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        Log::Error("Cannot read " + Quoted(file) + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
         return std::nullopt;
     }
-    std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        Log::Error("Cannot read " + Quoted(file) + ": read error");
+    if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file (a device or a pipe)";
+        ::close(fd);
         return std::nullopt;
     }
+    auto tooLarge = [&] {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return std::nullopt;
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
+    std::string content;
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        // The file may grow while it is read.
+        if (content.size() + static_cast<std::size_t>(got) > maxBytes) return tooLarge();
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
     return content;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const fs::path& file) {
-    std::optional<std::string> content = ReadAll(file);
+std::optional<std::string> Files::ReadAll(const fs::path& file, std::size_t maxBytes) {
+    if (!MayExist(file)) return std::nullopt;
+    std::string error;
+    std::optional<std::string> content = ReadInput(file, maxBytes, error);
+    if (!content) Log::Error("Cannot read " + Quoted(file) + ": " + error);
+    return content;
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const fs::path& file,
+                                                          std::size_t maxBytes) {
+    std::optional<std::string> content = ReadAll(file, maxBytes);
     if (!content) return std::nullopt;
     return std::vector<std::uint8_t>(content->begin(), content->end());
+}
+
+bool Files::MoveIntoPlace(const fs::path& from, const fs::path& to) {
+    FaultPoint::Reach("file move");
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        Log::Error("Cannot move " + Quoted(from) + " to " + Quoted(to) + ": " +
+                   std::strerror(errno));
+        return false;
+    }
+    SyncFolder(to.parent_path());
+    return true;
 }
 
 std::vector<std::string> Files::ListSubfolders(const fs::path& folder) {

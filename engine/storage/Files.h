@@ -17,6 +17,12 @@ public:
     // cannot be created or the path is taken by something that is not a folder.
     static bool EnsureFolder(const std::filesystem::path& folder);
 
+    // The largest file ReadAll and ReadBytes take (catalogues, pictures, saved drawings).
+    static constexpr std::size_t defaultReadLimit = std::size_t{64} << 20;
+    // What a temporary file of WriteAtomically has in its name; a leftover of a save that was
+    // stopped halfway carries it.
+    static constexpr const char* temporaryMark = ".tmp-";
+
     // Writes the whole file so that a reader sees either the old content or the new, never a
     // half-written one: the bytes go to a temporary file beside the target, are flushed to the
     // disk, and the temporary file is renamed over the target. The target's folder must exist.
@@ -24,10 +30,23 @@ public:
     static bool WriteAtomically(const std::filesystem::path& file,
                                 const std::vector<std::uint8_t>& bytes);
 
+    // Renames a file or a folder over `to` (a folder only onto nothing) and makes the rename
+    // durable. False with one error line naming both paths.
+    static bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+
     // The whole content of a file. A missing file is an ordinary answer (empty, no log line);
-    // a file that exists but cannot be read logs one error line.
-    static std::optional<std::string> ReadAll(const std::filesystem::path& file);
-    static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file);
+    // a file that exists but cannot be read, a folder, a device or a pipe, or a file larger
+    // than the limit logs one error line.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& file,
+                                              std::size_t maxBytes = defaultReadLimit);
+    static std::optional<std::vector<std::uint8_t>> ReadBytes(
+        const std::filesystem::path& file, std::size_t maxBytes = defaultReadLimit);
+    // The same bounded read for a file someone named on the command line: nothing is logged,
+    // `error` says what is wrong ("no such file", "is a folder", "is not a regular file",
+    // "is larger than N bytes", or the system's reason). Only a regular file is read, and a
+    // device or a pipe is never waited on.
+    static std::optional<std::string> ReadInput(const std::filesystem::path& file,
+                                                std::size_t maxBytes, std::string& error);
 
     // Names of the folders directly inside `folder`, sorted by byte order so every run sees
     // the same order. A missing folder has no subfolders.

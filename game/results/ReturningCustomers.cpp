@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Png.h"
+#include "engine/sdk/BuildSettings.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "game/base/GameEvents.h"
@@ -64,6 +65,8 @@ void ReturningCustomers::Init(engine::Engine& owner) {
         });
     auto* folder = owner.Find<engine::DataFolder>();
     directoryPath = folder ? folder->Entry("TDS").string() + "/" : std::string();
+    RemoveLeftovers();
+    if (!directoryPath.empty()) Trim();
 }
 
 std::string ReturningCustomers::NewGuid() {
@@ -94,33 +97,127 @@ bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo) {
         engine::Log::Error("ReturningCustomers: no drawing to save");
         return false;
     }
+    const fs::path root = fs::path(directoryPath);
+    if (!engine::Files::EnsureFolder(root)) return false;
+    std::error_code error;
+    // A root we may not look into would make every name look taken; say what is wrong.
+    fs::directory_iterator probe(root, error);
+    if (error) {
+        engine::Log::Error("ReturningCustomers: cannot look into '" + root.string() +
+                           "' (" + error.message() + "); the drawing is not saved");
+        return false;
+    }
     fs::path folder;
     if (selected) {
         folder = *selected;
     } else {
         for (int i = 0; i < guidTries && (folder.empty() || Exists(folder)); ++i)
-            folder = fs::path(directoryPath) / NewGuid();
+            folder = root / NewGuid();
     }
     fs::path file;
     for (int i = 0; i < guidTries && (file.empty() || Exists(file)); ++i) file = folder / NewGuid();
     if (Exists(file) || (!selected && Exists(folder))) {
-        engine::Log::Error("ReturningCustomers: no unused name in '" + directoryPath +
+        engine::Log::Error("ReturningCustomers: " + std::to_string(guidTries) +
+                           " fresh names in a row are taken in '" + directoryPath +
                            "'; the drawing is not saved");
         return false;
     }
 
     std::vector<uint8_t> png = engine::EncodePng(*tattoo, engine::PngOptions::Fast());
-    bool fresh = !Exists(folder);
-    if (png.empty() || !engine::Files::EnsureFolder(folder)) return false;
-    // The picture goes first: a folder whose picture failed is removed again while it is
-    // still empty, and one whose "Setup" failed is passed over by CustomerReturned.
-    if (!engine::Files::WriteAtomically(file, png)) {
-        std::error_code ignored;
-        if (fresh) fs::remove(folder, ignored);
+    if (png.empty()) {
+        engine::Log::Error("ReturningCustomers: the drawing cannot be encoded; it is not saved");
         return false;
     }
-    if (fresh) engine::Files::WriteAtomically(folder / setupName, currentId);
+    if (selected) return engine::Files::WriteAtomically(file, png);
+
+    // A new customer: the whole folder is made aside and appears under its name in one rename.
+    fs::path partial = folder;
+    partial += partialMark;
+    auto dropPartial = [&] {
+        std::error_code ignored;
+        fs::remove_all(partial, ignored);
+        return false;
+    };
+    if (!engine::Files::EnsureFolder(partial)) return false;
+    if (!engine::Files::WriteAtomically(partial / file.filename(), png) ||
+        !engine::Files::WriteAtomically(partial / setupName, currentId) ||
+        !engine::Files::MoveIntoPlace(partial, folder))
+        return dropPartial();
+    Trim();
     return true;
+}
+
+void ReturningCustomers::RemoveLeftovers() const {
+    const fs::path root = fs::path(directoryPath);
+    std::error_code error;
+    if (directoryPath.empty() || !fs::is_directory(root, error)) return;
+    std::vector<fs::path> partials;
+    std::vector<fs::path> temporaries;
+    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (!it->is_directory(typeError)) continue;
+        const std::string name = it->path().filename().string();
+        if (name.size() > 32 && IsGuid(name.substr(0, 32)) && name.substr(32) == partialMark) {
+            partials.push_back(it->path());
+            continue;
+        }
+        if (!IsGuid(name)) continue;
+        std::error_code innerError;
+        for (fs::directory_iterator file(it->path(), innerError), fileEnd;
+             !innerError && file != fileEnd; file.increment(innerError))
+            if (file->path().filename().string().find(engine::Files::temporaryMark) !=
+                std::string::npos)
+                temporaries.push_back(file->path());
+    }
+    int removed = 0;
+    for (const fs::path& partial : partials) {
+        std::error_code ignored;
+        if (fs::remove_all(partial, ignored) > 0) ++removed;
+    }
+    for (const fs::path& temporary : temporaries) {
+        std::error_code ignored;
+        if (fs::remove(temporary, ignored)) ++removed;
+    }
+    if (removed > 0)
+        engine::Log::Warning("ReturningCustomers: removed " + std::to_string(removed) +
+                             " unfinished save(s) left in '" + directoryPath +
+                             "' by a game that stopped while saving");
+}
+
+std::size_t ReturningCustomers::Limit() const {
+    const auto* settings = engine ? engine->Find<engine::BuildSettings>() : nullptr;
+    long long limit = settings ? settings->savedCustomersLimit
+                               : engine::BuildSettings::defaultSavedCustomersLimit;
+    return static_cast<std::size_t>(std::max(1LL, limit));
+}
+
+void ReturningCustomers::Trim() const {
+    const fs::path root = fs::path(directoryPath);
+    struct Folder {
+        fs::file_time_type changed;
+        fs::path path;
+    };
+    std::vector<Folder> folders;
+    std::error_code error;
+    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (!it->is_directory(typeError) || !IsGuid(it->path().filename().string())) continue;
+        fs::file_time_type changed = fs::last_write_time(it->path(), typeError);
+        folders.push_back({typeError ? fs::file_time_type::min() : changed, it->path()});
+    }
+    const std::size_t limit = Limit();
+    if (folders.size() <= limit) return;
+    // Newest first; equal times fall back to the name so every run trims the same folders.
+    std::sort(folders.begin(), folders.end(), [](const Folder& a, const Folder& b) {
+        return a.changed != b.changed ? a.changed > b.changed : a.path < b.path;
+    });
+    for (std::size_t i = limit; i < folders.size(); ++i) {
+        std::error_code removeError;
+        fs::remove_all(folders[i].path, removeError);
+        if (removeError)
+            engine::Log::Error("ReturningCustomers: cannot remove the old customer folder '" +
+                               folders[i].path.string() + "': " + removeError.message());
+    }
 }
 
 std::optional<std::string> ReturningCustomers::CustomerReturned(

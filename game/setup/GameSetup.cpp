@@ -1,6 +1,5 @@
 #include "game/setup/GameSetup.h"
 
-#include <fstream>
 #include <memory>
 
 #include "engine/assets/Resources.h"
@@ -20,6 +19,7 @@
 #include "engine/sdk/RatingPrompt.h"
 #include "engine/sdk/SocialSdk.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/base/SaveKeys.h"
 #include "game/bot/AutoDraw.h"
@@ -54,9 +54,12 @@ void InstallOutsideServices(engine::Engine& engine, const GameOptions& options,
 }  // namespace
 
 bool SetUpGame(engine::Engine& engine, const GameOptions& options, std::string& error) {
-    if (!options.settings.empty() && !std::ifstream(options.settings)) {
-        error = "cannot read settings " + options.settings.string();
-        return false;
+    if (!options.settings.empty()) {
+        std::string why;
+        if (!engine::Files::ReadInput(options.settings, engine::BuildSettings::maxFileBytes, why)) {
+            error = "cannot read settings " + options.settings.string() + ": " + why;
+            return false;
+        }
     }
     engine::DataFolder folder(options.dataDir);
     if (!folder.Ensure()) {

@@ -6,6 +6,7 @@
 // run can be read. Tests query the trace by event (Messages, Analytics, Ads, Find), never by
 // log wording. Any broken contract the run logged fails the test.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -35,9 +36,19 @@ struct ProgramRun {
     // The trace as written, with the run folder's path replaced by runFolderMark.
     std::vector<std::string> lines;
 
+    // The program that runs: the game, or the build of it that can be killed at a save point.
+    std::string program = VR_PROGRAM;
+    // Put before the command, as they are: environment settings for the program.
+    std::string environment;
+
     // extraArgs go on the command line as they are (already quoted where needed).
     ProgramRun(const std::string& name, const std::string& script,
-               const std::string& extraArgs = "") {
+               const std::string& extraArgs = "")
+        : ProgramRun(name) {
+        Run(script, extraArgs);
+    }
+    // Only the folder; the test runs the program itself.
+    explicit ProgramRun(const std::string& name) {
         std::string pattern = (fs::temp_directory_path() / ("vr-e2e-" + name + "-XXXXXX"));
         if (!mkdtemp(pattern.data())) {
             ADD_FAILURE() << "cannot make a run folder from " << pattern;
@@ -45,19 +56,21 @@ struct ProgramRun {
         }
         folder = pattern;
         fs::create_directories(folder / "data");
-        Run(script, extraArgs);
     }
     // Runs the program again on the same data folder, as a player starting the game again;
     // the status and the trace are then the new run's.
     void Run(const std::string& script, const std::string& extraArgs = "") {
         std::ofstream(folder / "script.txt") << script;
-        std::string command = std::string("'") + VR_PROGRAM + "' --headless --script '" +
+        std::string command = environment + " '" + program + "' --headless --script '" +
                               (folder / "script.txt").string() + "' --trace '" +
                               (folder / "trace.jsonl").string() + "' --data-dir '" +
                               Data().string() + "' " + extraArgs + " > '" +
                               (folder / "out.txt").string() + "' 2>&1";
         int raw = std::system(command.c_str());
         status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        // Whatever a run did, and however it ended, the store it leaves must be sound.
+        std::string integrity = Integrity();
+        if (integrity != "ok") ADD_FAILURE() << "the store fails its integrity check: " << integrity;
         events.clear();
         lines.clear();
         std::ifstream in(folder / "trace.jsonl");
@@ -86,6 +99,34 @@ struct ProgramRun {
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     fs::path Data() const { return folder / "data"; }
+    // SQLite's full integrity check of the data folder's store: "ok", or what is wrong. No
+    // store at all is sound.
+    std::string Integrity() const {
+        const fs::path file = Data() / "progress.sqlite3";
+        std::error_code error;
+        if (!fs::exists(file, error)) return "ok";
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            std::string why = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            return "cannot open: " + why;
+        }
+        std::string answer;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(statement, 0);
+                answer += (answer.empty() ? "" : "; ") +
+                          std::string(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        } else {
+            answer = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return answer;
+    }
     // What the program printed, for failure messages.
     std::string Output() const { return Text(folder / "out.txt"); }
 

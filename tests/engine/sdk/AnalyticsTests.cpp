@@ -1,4 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/Attribution.h"
+#include "engine/sdk/BuildSettings.h"
 #include "engine/sdk/SocialSdk.h"
 
 using namespace engine;
@@ -133,4 +142,96 @@ TEST(Attribution, TracksMilestonesOnlyOnceStartedWithAToken) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["name"], "q1w2e3");
     EXPECT_EQ(lines[0]["kind"], "milestone");
+}
+
+namespace {
+
+std::vector<std::string> RawLines(const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+bool IsRecord(const std::string& line) {
+    return nlohmann::json::parse(line, nullptr, false).is_object();
+}
+
+}  // namespace
+
+TEST(AnalyticsLog, ATornLastLineIsEndedWhenTheLogOpensSoTheNextLineStandsAlone) {
+    Analytics a;
+    const auto file = a.folder / AnalyticsLog::fileName;
+    std::ofstream(file) << "{\"kind\":\"event\",\"name\":\"Whole\"}\n{\"kind\":\"ev";
+    AnalyticsLog reopened(a.engine, a.folder);
+    reopened.consentGate = [] { return true; };
+    reopened.Write("event", "Next", {});
+    auto lines = RawLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(IsRecord(lines[0]));
+    EXPECT_EQ(lines[1], "{\"kind\":\"ev");
+    ASSERT_TRUE(IsRecord(lines[2])) << lines[2];
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "Next");
+}
+
+TEST(AnalyticsLog, APartialAppendOnAFullDiskIsLoggedOnceAndTheNextLineStandsAlone) {
+    Analytics a;
+    const auto file = a.folder / AnalyticsLog::fileName;
+    a.log.Write("event", "Before", {});
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        int errors = 0;
+        Log::AddListener([&](LogKind kind, const std::string&) {
+            if (kind == LogKind::Error) ++errors;
+        });
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        // Room for part of the next line only, as on a disk that fills up mid-write.
+        rlimit tight = old;
+        tight.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(file) + 20);
+        setrlimit(RLIMIT_FSIZE, &tight);
+        bool torn = a.log.Write("event", "Torn", {{"padding", std::string(200, 'p')}});
+        bool refused = a.log.Write("event", "Refused", {});
+        setrlimit(RLIMIT_FSIZE, &old);
+        bool after = a.log.Write("event", "After", {});
+        std::_Exit(!torn && !refused && after && errors == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto lines = RawLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["name"], "Before");
+    EXPECT_FALSE(IsRecord(lines[1]));
+    ASSERT_TRUE(IsRecord(lines[2])) << lines[2];
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "After");
+}
+
+TEST(AnalyticsLog, TheLogIsRotatedAtItsLimitKeepingOneOlderFile) {
+    Analytics a;
+    BuildSettings settings;
+    settings.analyticsLogLimitBytes = 400;
+    a.engine.Set(std::make_unique<BuildSettings>(settings));
+    for (int i = 0; i < 12; ++i) a.log.Write("event", "Level " + std::to_string(i), {});
+    const auto file = a.folder / AnalyticsLog::fileName;
+    EXPECT_LE(std::filesystem::file_size(file), 400u);
+    EXPECT_LE(std::filesystem::file_size(a.log.OlderFilePath()), 400u);
+    auto older = RawLines(a.log.OlderFilePath());
+    auto newer = RawLines(file);
+    ASSERT_FALSE(older.empty());
+    ASSERT_FALSE(newer.empty());
+    for (const auto& line : older) EXPECT_TRUE(IsRecord(line)) << line;
+    for (const auto& line : newer) EXPECT_TRUE(IsRecord(line)) << line;
+    // The newest line is last in the newer file and the older file ends where it begins.
+    EXPECT_EQ(nlohmann::json::parse(newer.back())["name"], "Level 11");
+    const std::string first = nlohmann::json::parse(newer.front())["name"];
+    const int firstNewer = std::stoi(first.substr(6));
+    EXPECT_EQ(nlohmann::json::parse(older.back())["name"],
+              "Level " + std::to_string(firstNewer - 1));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(a.folder),
+                            std::filesystem::directory_iterator()),
+              2);
 }

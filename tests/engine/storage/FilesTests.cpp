@@ -107,5 +107,67 @@ TEST(Files, EnsureFolderCreatesParentsAndRefusesAFile) {
     EXPECT_EQ(errors.lines.size(), 2u);
 }
 
+TEST(Files, ALinkToNowhereIsNamedAsALinkNotAsAnExistingFile) {
+    TempFolder folder;
+    fs::path link = folder.Path() / "TDS";
+    fs::create_symlink(folder.Path() / "gone", link);
+    ErrorLines errors;
+    EXPECT_FALSE(Files::EnsureFolder(link));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("is a link to"), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(errors.lines[0].find("File exists"), std::string::npos) << errors.lines[0];
+}
+
+TEST(Files, InputsAreReadOnlyWhenTheyAreRegularFilesWithinTheirLimit) {
+    TempFolder folder;
+    std::ofstream(folder.Path() / "small.txt") << "frames 1\n";
+    std::ofstream(folder.Path() / "big.txt") << std::string(101, 'x');
+    struct Case {
+        fs::path file;
+        const char* error;
+    } cases[] = {
+        {folder.Path() / "small.txt", ""},
+        {folder.Path() / "big.txt", "is larger than 100 bytes"},
+        {folder.Path(), "is a folder"},
+        {"/dev/zero", "is not a regular file"},
+        {"/dev/null", "is not a regular file"},
+        {folder.Path() / "missing.txt", "no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        std::optional<std::string> text = Files::ReadInput(c.file, 100, error);
+        if (*c.error == '\0') {
+            ASSERT_TRUE(text.has_value()) << error;
+            EXPECT_EQ(*text, "frames 1\n");
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    // The logged reading of the same files says the same once.
+    ErrorLines errors;
+    EXPECT_FALSE(Files::ReadAll(folder.Path() / "big.txt", 100).has_value());
+    EXPECT_FALSE(Files::ReadAll("/dev/zero").has_value());
+    ASSERT_EQ(errors.lines.size(), 2u);
+    EXPECT_NE(errors.lines[1].find("not a regular file"), std::string::npos) << errors.lines[1];
+}
+
+TEST(Files, AFolderMovedIntoPlaceArrivesWholeAndAMoveOntoAFullFolderFails) {
+    TempFolder folder;
+    fs::path partial = folder.Path() / "a.partial";
+    fs::create_directories(partial);
+    std::ofstream(partial / "Setup") << "mia";
+    EXPECT_TRUE(Files::MoveIntoPlace(partial, folder.Path() / "a"));
+    EXPECT_EQ(Files::ReadAll(folder.Path() / "a" / "Setup"), "mia");
+    EXPECT_FALSE(fs::exists(partial));
+
+    fs::create_directories(folder.Path() / "b.partial");
+    ErrorLines errors;
+    EXPECT_FALSE(Files::MoveIntoPlace(folder.Path() / "b.partial", folder.Path() / "a"));
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(Files::ReadAll(folder.Path() / "a" / "Setup"), "mia");
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Png.h"
+#include "engine/sdk/BuildSettings.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
@@ -244,6 +246,62 @@ TEST(ReturningCustomers, ARepeatedSeedNeverOverwritesASavedDrawing) {
                 reds.push_back(engine::ReadPngFile(file)->GetPixel32(0, 0).r);
     std::sort(reds.begin(), reds.end());
     EXPECT_EQ(reds, (std::vector<int>{1, 2}));
+}
+
+TEST(ReturningCustomers, WhatAStoppedSaveLeftBehindIsRemovedAtStartAndSavedFoldersStay) {
+    StoreScene scene;
+    fs::path kept = scene.SavedFolder(std::string(32, 'a'), "mia", 1);
+    const std::string guid(32, 'b');
+    fs::path partial = scene.Root() / (guid + ReturningCustomers::partialMark);
+    fs::create_directories(partial);
+    engine::Files::WriteAtomically(partial / "Setup", "ama");
+    fs::path temporary = kept / (std::string(32, 'c') + engine::Files::temporaryMark + "4242");
+    std::ofstream(temporary) << "half a picture";
+    // A folder of someone else's naming is not ours to remove.
+    fs::create_directories(scene.Root() / "notes.partial");
+
+    scene.store().Init(scene.engine);
+    EXPECT_FALSE(fs::exists(partial));
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Entries(kept).size(), 2u);
+    EXPECT_TRUE(fs::exists(scene.Root() / "notes.partial"));
+
+    // A save now leaves only whole folders under GUID names.
+    scene.InChair(*scene.ama);
+    engine::Texture drawing = StoreScene::Drawing(9);
+    ASSERT_TRUE(scene.store().TattooCompleted(&drawing));
+    for (const fs::path& folder : Entries(scene.Root())) {
+        if (folder.filename() == "notes.partial") continue;
+        EXPECT_TRUE(IsGuid(folder.filename().string())) << folder;
+        EXPECT_TRUE(fs::exists(folder / "Setup")) << folder;
+    }
+}
+
+TEST(ReturningCustomers, OnlyTheNewestCustomersUpToTheLimitAreKept) {
+    StoreScene scene;
+    engine::BuildSettings settings;
+    settings.savedCustomersLimit = 3;
+    scene.engine.Set(std::make_unique<engine::BuildSettings>(settings));
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> byAge;
+    for (int i = 0; i < 4; ++i) {
+        fs::path folder = scene.SavedFolder(std::string(31, 'a') + char('0' + i), "mia", 1);
+        fs::last_write_time(folder, now - std::chrono::hours(10 - i));
+        byAge.push_back(folder);
+    }
+    // Start-up trims to the limit, the oldest first ...
+    scene.store().Init(scene.engine);
+    EXPECT_FALSE(fs::exists(byAge[0]));
+    EXPECT_EQ(Entries(scene.Root()).size(), 3u);
+    // ... and so does every new customer's folder.
+    scene.InChair(*scene.mia);
+    engine::Texture drawing = StoreScene::Drawing(3);
+    ASSERT_TRUE(scene.store().TattooCompleted(&drawing));
+    std::vector<fs::path> left = Entries(scene.Root());
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_FALSE(fs::exists(byAge[1]));
+    EXPECT_TRUE(fs::exists(byAge[2]));
+    EXPECT_TRUE(fs::exists(byAge[3]));
 }
 
 }  // namespace

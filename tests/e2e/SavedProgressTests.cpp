@@ -1,0 +1,275 @@
+// Saved progress through the real program: a kill at any save point of a level's Play leaves
+// the level recorded whole or not at all and the next start goes on from there; one game per
+// data folder; files named on the command line are read only when they are plain files of a
+// sane size; a file-size limit makes writes fail without stopping the game.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+
+#include "engine/storage/FolderLock.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fourth tattoo of a day: its Play also ends the day (the day flags, the next day) and
+// pays, so one action writes most of what a level can write. Interstitials stay unloaded so no
+// ad card waits between the taps.
+const std::string toResults = R"(seed 5
+ads unready interstitial
+kv set LvlDone int 2
+kv set GamesPlayed int 3
+kv set ConsentDialogDisplayed int 1
+frames 1
+until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 10
+click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo
+until active Canvas/DrawingScreen 20
+autodraw 1
+until active Canvas/CompleteToast/Content/ContinueBtn 20
+click Canvas/CompleteToast/Content/ContinueBtn
+until active Canvas/CompleteToast/Content/PlayBtn 10
+)";
+const std::string play = "click Canvas/CompleteToast/Content/PlayBtn\nquit\n";
+
+// What a level's Play changes in the store.
+const char* const levelKeys[] = {"GamesPlayed", "LvlDone",   "TotalStars", "StandardCurrency",
+                                 "NewDay",      "VIP",       "GiftBox",    "CurrentDay"};
+
+using Values = std::map<std::string, std::string>;
+
+Values LevelValues(const fs::path& data) {
+    auto store = engine::KeyValueStore::Open(data);
+    Values values;
+    for (const char* key : levelKeys) {
+        std::optional<engine::KeyValueStore::Value> value = store->Get(key);
+        values[key] = value ? engine::KeyValueStore::ToText(*value) : "(absent)";
+    }
+    return values;
+}
+
+std::string Describe(const Values& values) {
+    std::string text;
+    for (const auto& [key, value] : values) text += key + "=" + value + " ";
+    return text;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct SavedDrawings {
+    int whole = 0;
+    int broken = 0;
+    int leftovers = 0;
+};
+
+// The customer folders under /TDS/: whole ones hold "Setup" and one picture.
+SavedDrawings Drawings(const fs::path& data) {
+    SavedDrawings found;
+    std::error_code error;
+    for (fs::directory_iterator it(data / "TDS", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != 32) {
+            ++found.leftovers;
+            continue;
+        }
+        int files = 0;
+        bool setup = false;
+        for (const auto& file : fs::directory_iterator(it->path())) {
+            ++files;
+            if (file.path().filename() == "Setup") setup = fs::file_size(file.path()) > 0;
+            if (file.path().filename().string().find(".tmp-") != std::string::npos)
+                ++found.leftovers;
+        }
+        (files == 2 && setup ? found.whole : found.broken) += 1;
+    }
+    return found;
+}
+
+TEST(SavedProgress, AKillAtAnySavePointOfALevelsPlayRecordsItWholeOrNotAtAllAndPlayGoesOn) {
+    // The save points before Play, then those of Play itself, in the order they are reached.
+    e2e::ProgramRun before("crash-before");
+    before.program = VR_FAULT_PROGRAM;
+    before.environment = "VR_SAVE_POINT_LOG='" + (before.folder / "points").string() + "'";
+    before.Run(toResults + "quit\n");
+    ASSERT_EQ(before.status, 0) << before.Output();
+    const Values unrecorded = LevelValues(before.Data());
+
+    e2e::ProgramRun whole("crash-whole");
+    whole.program = VR_FAULT_PROGRAM;
+    whole.environment = "VR_SAVE_POINT_LOG='" + (whole.folder / "points").string() + "'";
+    whole.Run(toResults + play);
+    ASSERT_EQ(whole.status, 0) << whole.Output();
+    const Values recorded = LevelValues(whole.Data());
+    ASSERT_NE(recorded, unrecorded);
+    ASSERT_EQ(Drawings(whole.Data()).whole, 1);
+
+    const std::vector<std::string> startPoints = Lines(before.folder / "points");
+    const std::vector<std::string> points = Lines(whole.folder / "points");
+    ASSERT_GT(points.size(), startPoints.size());
+    const std::vector<std::string> playPoints(points.begin() + long(startPoints.size()),
+                                              points.end());
+    // One commit for the level, then the drawing: its picture, its "Setup", its folder.
+    EXPECT_EQ(playPoints, (std::vector<std::string>{"store commit", "file write", "file write",
+                                                     "file move"}));
+
+    for (size_t i = startPoints.size() + 1; i <= points.size(); ++i) {
+        const std::string point = points[i - 1];
+        SCOPED_TRACE("killed at save point " + std::to_string(i) + ", " + point);
+        e2e::ProgramRun run("crash-" + std::to_string(i));
+        run.program = VR_FAULT_PROGRAM;
+        run.environment = "VR_KILL_AT_SAVE_POINT=" + std::to_string(i);
+        run.Run(toResults + play);
+        // The shell reports the kill as 128 + the signal.
+        ASSERT_EQ(run.status, 128 + SIGKILL) << "the program was not killed\n" << run.Output();
+
+        const Values left = LevelValues(run.Data());
+        const bool isRecorded = left == recorded;
+        EXPECT_TRUE(isRecorded || left == unrecorded) << "a level half recorded: "
+                                                      << Describe(left);
+        SavedDrawings drawings = Drawings(run.Data());
+        EXPECT_EQ(drawings.broken, 0);
+        EXPECT_LE(drawings.whole, isRecorded ? 1 : 0);
+
+        // The next start clears what the save left and goes on from what was recorded.
+        run.program = VR_PROGRAM;
+        run.environment.clear();
+        run.Run("frames 1\nautoplay 1 1\nframes 60\n");
+        ASSERT_EQ(run.status, 0) << run.Output();
+        const Values next = LevelValues(run.Data());
+        EXPECT_EQ(std::stoi(next.at("LvlDone")), std::stoi(left.at("LvlDone")) + 1);
+        EXPECT_EQ(std::stoi(next.at("GamesPlayed")), std::stoi(left.at("GamesPlayed")) + 1);
+        drawings = Drawings(run.Data());
+        EXPECT_EQ(drawings.leftovers, 0);
+        EXPECT_EQ(drawings.broken, 0);
+    }
+}
+
+TEST(SavedProgress, ASecondGameOnAFolderInUseIsRefusedUntilTheFirstHasGone) {
+    e2e::ProgramRun run("locked");
+    {
+        // Held the way a running game holds it.
+        std::string error;
+        std::optional<engine::FolderLock> first = engine::FolderLock::Acquire(run.Data(), error);
+        ASSERT_TRUE(first.has_value()) << error;
+        run.Run("frames 1\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.Output().find("is in use by another vellum-row"), std::string::npos)
+            << run.Output();
+        EXPECT_NE(run.Output().find(run.Data().string()), std::string::npos) << run.Output();
+        EXPECT_FALSE(fs::exists(run.Data() / engine::KeyValueStore::fileName));
+    }
+    // A holder that dies without letting go frees the folder all the same.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        std::optional<engine::FolderLock> held = engine::FolderLock::Acquire(run.Data(), error);
+        ::kill(::getpid(), SIGKILL);
+        std::_Exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    run.Run("frames 1\n");
+    EXPECT_EQ(run.status, 0) << run.Output();
+}
+
+TEST(SavedProgress, OnlyPlainFilesOfASaneSizeAreReadFromTheCommandLine) {
+    e2e::ProgramRun run("inputs");
+    const fs::path big = run.folder / "big.txt";
+    std::ofstream(big) << "frames 1\n";
+    fs::resize_file(big, (std::uintmax_t{16} << 20) + 1);
+    const fs::path script = run.folder / "ok.txt";
+    std::ofstream(script) << "frames 1\n";
+    struct Case {
+        std::string arguments;
+        std::string says;
+    } cases[] = {
+        {"--headless --script /dev/zero", "cannot read script /dev/zero: is not a regular file"},
+        {"--headless --script '" + run.folder.string() + "'", "is a folder"},
+        {"--headless --script '" + big.string() + "'", "is larger than 16777216 bytes"},
+        {"--replay '" + run.folder.string() + "' --headless", "cannot read recording"},
+        {"--replay /dev/zero --headless", "is not a regular file"},
+        {"--headless --script '" + script.string() + "' --settings '" + run.folder.string() + "'",
+         "cannot read settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string output = (run.folder / "out.txt").string();
+        std::string command = std::string("'") + VR_PROGRAM + "' " + c.arguments +
+                              " --data-dir '" + run.Data().string() + "' > '" + output +
+                              "' 2>&1";
+        int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 2);
+        EXPECT_NE(e2e::ProgramRun::Text(output).find(c.says), std::string::npos)
+            << e2e::ProgramRun::Text(output);
+    }
+}
+
+// Runs the program with every file it writes limited to `bytes`, as RLIMIT_FSIZE does; the
+// exit status, or -1 when a signal ended it.
+int RunUnderFileSizeLimit(const e2e::ProgramRun& run, const fs::path& script, rlim_t bytes,
+                          const fs::path& output) {
+    pid_t child = fork();
+    if (child < 0) return -2;
+    if (child == 0) {
+        int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string data = run.Data().string();
+        ::execl(VR_PROGRAM, VR_PROGRAM, "--headless", "--script", script.c_str(), "--data-dir",
+                data.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SavedProgress, UnderAFileSizeLimitWritesFailWithLogLinesAndTheGameRunsOnAndSavesLater) {
+    e2e::ProgramRun run("size-limit");
+    run.Run("frames 1\nautoplay 1 1\n");
+    ASSERT_EQ(run.status, 0) << run.Output();
+    const int levels = std::stoi(LevelValues(run.Data()).at("LvlDone"));
+
+    // Room for the store to open, not for a level's writes.
+    const fs::path script = run.folder / "level.txt";
+    std::ofstream(script) << "frames 1\nautoplay 1 1\n";
+    const fs::path output = run.folder / "limited.txt";
+    EXPECT_EQ(RunUnderFileSizeLimit(run, script, 40960, output), 0)
+        << e2e::ProgramRun::Text(output);
+    const std::string limited = e2e::ProgramRun::Text(output);
+    EXPECT_NE(limited.find("Cannot save"), std::string::npos) << limited;
+    EXPECT_EQ(limited.find("Cannot open saved progress"), std::string::npos) << limited;
+    EXPECT_EQ(run.Integrity(), "ok");
+    const int afterLimit = std::stoi(LevelValues(run.Data()).at("LvlDone"));
+    EXPECT_TRUE(afterLimit == levels || afterLimit == levels + 1) << afterLimit;
+
+    // With room again, the next level is saved.
+    run.Run("frames 1\nautoplay 1 1\n");
+    ASSERT_EQ(run.status, 0) << run.Output();
+    EXPECT_EQ(std::stoi(LevelValues(run.Data()).at("LvlDone")), afterLimit + 1);
+}
+
+}  // namespace

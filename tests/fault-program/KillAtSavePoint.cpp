@@ -1,0 +1,45 @@
+// Linked into a second build of the program for the crash-consistency tests, never into the
+// game itself. Before main runs it installs a hook on the save points (engine/storage/
+// FaultPoint.h):
+//
+//   VR_SAVE_POINT_LOG=FILE   appends each point's name to FILE as it is reached
+//   VR_KILL_AT_SAVE_POINT=N  the process kills itself with SIGKILL on reaching the Nth point
+//                            (counted from 1 since the start), before that step is done
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/storage/FaultPoint.h"
+
+namespace {
+
+long killAt = 0;
+long reached = 0;
+int logFd = -1;
+
+void OnSavePoint(const char* point) {
+    ++reached;
+    if (logFd >= 0) {
+        // One write per line, so a kill right after it leaves whole lines.
+        char line[128];
+        std::size_t length = std::strlen(point);
+        if (length > sizeof line - 2) length = sizeof line - 2;
+        std::memcpy(line, point, length);
+        line[length] = '\n';
+        (void)::write(logFd, line, length + 1);
+    }
+    if (killAt > 0 && reached == killAt) ::kill(::getpid(), SIGKILL);
+}
+
+[[maybe_unused]] const bool installed = [] {
+    if (const char* at = std::getenv("VR_KILL_AT_SAVE_POINT")) killAt = std::atol(at);
+    if (const char* file = std::getenv("VR_SAVE_POINT_LOG"))
+        logFd = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    engine::FaultPoint::SetHook(OnSavePoint);
+    return true;
+}();
+
+}  // namespace
