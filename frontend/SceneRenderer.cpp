@@ -12,6 +12,7 @@
 #include "engine/ui/ElementOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextMesh.h"
 
 namespace frontend {
 
@@ -560,6 +561,7 @@ void SceneRenderer::DrawLabel(const engine::ui::UiElement& element,
     const auto& m = element.placement.toScreen;
     float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
     if (!(scale > 0)) return;
+    if (!label.characterVertices.empty() && DrawCharacters(element, label, scale)) return;
     const engine::Rect& rect = element.placement.rect;
     auto picture = painter.Paint(TextRequest::FromLabel(label, scale, rect.width, element.color));
     if (!picture) return;
@@ -577,6 +579,33 @@ void SceneRenderer::DrawLabel(const engine::ui::UiElement& element,
     Uvs uv{Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
     Uint8 alpha = ToSdlColor(element.color).a;
     Quad(picture->texture, nullptr, picture->serial, c, uv, SDL_Color{255, 255, 255, alpha});
+}
+
+bool SceneRenderer::DrawCharacters(const engine::ui::UiElement& element,
+                                   const engine::ui::Label& label, float scale) {
+    const engine::Rect& rect = element.placement.rect;
+    const engine::ui::TextMesh mesh = engine::ui::BuildTextMesh(label, {rect.width, rect.height});
+    // Quads that no longer match the text (it changed since they were made): drawn plainly.
+    if (mesh.characters.size() != label.characterVertices.size()) return false;
+    const auto& m = element.placement.toScreen;
+    const Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    const Uint8 alpha = ToSdlColor(element.color).a;
+    for (size_t i = 0; i < mesh.characters.size(); ++i) {
+        const engine::ui::TextCharacter& character = mesh.characters[i];
+        if (!character.isVisible) continue;
+        TextRequest request = TextRequest::FromLabel(label, scale, rect.width, element.color);
+        request.runs = {engine::ui::TextRun{character.text, character.color}};
+        request.wrapWidth = 0;
+        request.horizontalAlign = 0;
+        auto picture = painter.Paint(request);
+        if (!picture) continue;
+        const auto& q = label.characterVertices[i];
+        Corners c{m.Apply(centre + q[0]), m.Apply(centre + q[3]), m.Apply(centre + q[2]),
+                  m.Apply(centre + q[1])};
+        Uvs uv{Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
+        Quad(picture->texture, nullptr, picture->serial, c, uv, SDL_Color{255, 255, 255, alpha});
+    }
+    return true;
 }
 
 void SceneRenderer::SetClip(const std::optional<engine::Rect>& clip) {

@@ -133,6 +133,10 @@ private:
     void DrawUi(const engine::Scene& scene);
     void DrawImage(const engine::ui::UiElement& element, const engine::ui::Image& image);
     void DrawLabel(const engine::ui::UiElement& element, const engine::ui::Label& label);
+    // A label whose characters carry quads of their own: one picture per character. False, with
+    // nothing drawn, when the quads do not match the text.
+    bool DrawCharacters(const engine::ui::UiElement& element, const engine::ui::Label& label,
+                        float scale);
     void SetClip(const std::optional<engine::Rect>& clip);
 
     // Four screen corners in order round the quad, with their texture coordinates in SDL's

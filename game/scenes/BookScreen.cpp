@@ -11,8 +11,11 @@
 #include "game/book/TattooBookView.h"
 #include "game/book/TattooGridButton.h"
 #include "game/library/ViewTransitionEvents.h"
+#include "game/results/starFxController.h"
+#include "game/results/vfxController.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/PopupBuilder.h"
+#include "game/scenes/StarRows.h"
 #include "game/studio/MainOverlayView.h"
 
 namespace ui = engine::ui;
@@ -69,6 +72,50 @@ TattooGridButton& MakeCell(const PopupBuilder& b, GameObject& grid, Vec2 size,
     cellButton.disable = &disable;
     disable.SetActive(false);
     return cellButton;
+}
+
+// The page header's row: three stars over the page number that light one after another when
+// the book opens, with the tab's star glowing behind them (gold for the regular tattoos, icy
+// for the season's).
+vfxController& PageHeader(const PopupBuilder& b, GameObject& panel, GameObject& bg,
+                          TattooBookView& view) {
+    GameObject& header = b.Node(panel, "PageHeader", {0, -625}, {600, 110});
+    auto& row = header.AddComponent<starFxController>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject& star = b.Node(header, "Star", {(i - 1) * 90.0f, i == 1 ? 10.0f : 0.0f},
+                                  i == 1 ? Vec2{84, 84} : Vec2{66, 66});
+        b.Picture(star, "UI/star_filled");
+        star.SetActive(false);
+        row.starFX.push_back(&star);
+    }
+    row.delay = 0.15f;
+    bg.AddComponent<StarRowRestart>().row = &row;
+
+    auto& effects = header.AddComponent<vfxController>();
+    effects.starRow = &row;
+    auto effect = [&b, &header](const char* name, const char* art, Vec2 size,
+                                engine::Color tint) {
+        return [b, &header, name, art, size, tint]() -> GameObject& {
+            GameObject& made = b.Node(header, name, {0, 6}, size);
+            made.tag = "Effects";
+            b.Picture(made, art).color = tint;
+            made.SetSiblingIndex(0);
+            return made;
+        };
+    };
+    effects.bgFxTemplates = {nullptr, effect("Glow", "UI/sun_rays", {420, 200},
+                                             engine::Color(1, 0.9f, 0.5f, 0.45f))};
+    effects.starFx01Templates = {effect("TabStar", "UI/star_filled", {130, 130},
+                                        engine::Color(1, 0.85f, 0.3f, 0.35f))};
+    effects.starFx02Templates = {effect("TabStar", "UI/star_filled", {130, 130},
+                                        engine::Color(0.55f, 0.85f, 1, 0.45f))};
+    if (view.tattooBtn) view.tattooBtn->onClick.Connect(effects, [&effects] {
+        effects.ChangedStarImage(0);
+    });
+    if (view.seasonBtn) view.seasonBtn->onClick.Connect(effects, [&effects] {
+        effects.ChangedStarImage(1);
+    });
+    return effects;
 }
 
 ui::Button& Tab(const PopupBuilder& b, GameObject& parent, const char* name, float x,
@@ -147,8 +194,11 @@ void BuildBookScreen(GameSceneParts& parts) {
                                        {0, -900}, {560, 150}, "MORE", true);
     view.rewardVideo->gameObject().SetActive(false);
 
+    vfxController& headerEffects = PageHeader(b, panel, bg, view);
+
     auto& transitions = bg.AddComponent<VantorLibrary::ViewTransitionEvents>();
     transitions.disableOutroDelay = 0.15f;
+    transitions.intro.push_back([&headerEffects] { headerEffects.PlayStarFX(); });
     transitions.intro.push_back([&panel] {
         panel.transform.localScale = {0.85f, 0.85f, 1};
         engine::Tween::Scale(panel, engine::Vec3::One(), 0.2f, engine::Ease::OutBack);

@@ -29,6 +29,7 @@
 #include "game/scenes/SettingsScreen.h"
 #include "game/scenes/SkinCanvas.h"
 #include "game/scenes/SpecialOfferScreen.h"
+#include "game/scenes/StarRows.h"
 #include "game/scenes/StudioFloor.h"
 #include "game/scenes/VipOfferScreen.h"
 
@@ -140,6 +141,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildSkinCanvas(parts);
     BuildDrawingScreen(parts);
     BuildResultsScreen(parts);
+    AddResultsFlourishes(parts);
     BuildHomeOverlay(parts);
     // The consent reminder belongs to the home screen: every pop-up covers it.
     BuildWarningOverlay(parts);
