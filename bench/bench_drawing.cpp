@@ -18,6 +18,7 @@
 //   DrawingFrame                 a whole drawing frame through the driver (pointer to gun point,
 //                                painting step, layer copy to the textures), target 1 x: the
 //                                canvas's share of a frame costs no more than copying one layer
+//   DrawingFrame_Zoomed3x        the same frame with the skin zoomed to 3x, target 1 x
 //
 // Every measured benchmark carries `ratio` (its time / the anchor's) and, where one exists,
 // `target`, both ratios to anchors measured in this run; the layer copy is measured here even
@@ -36,6 +37,7 @@
 #include "game/drawing/Canvas.h"
 #include "game/drawing/CanvasDriver.h"
 #include "game/drawing/LayerTextures.h"
+#include "game/drawing/SkinZoom.h"
 #include "tests/game/drawing/LiteralCanvas.cpp"  // the reference, for comparison only
 
 namespace {
@@ -270,10 +272,11 @@ void FillRegion(benchmark::State& state) {
     state.counters["cv_pixels"] = cvPixels;
 }
 
-// A drag across the canvas of a 1125 x 2436 screen, one layer pixel a screen pixel, the gun
-// moving 40 pixels a frame with the largest pen, and the changed rectangles copied to the
-// textures the scene shows.
-void DrawingFrame(benchmark::State& state) {
+// A drag across the canvas of a 1125 x 2436 screen, one layer pixel a screen pixel at 1x, the
+// gun moving 40 screen pixels a frame with the largest pen, and the changed rectangles copied
+// to the textures the scene shows. Zoomed, the screen maps to the canvas through the skin's
+// zoom about the canvas's centre, as the drawing screen maps it.
+void DrawingFrameAt(benchmark::State& state, float zoomFactor) {
     Canvas canvas = MaskedCanvas();
     canvas.ApplyLayer2();
     Penwork::CanvasDriver driver(canvas);
@@ -281,9 +284,15 @@ void DrawingFrame(benchmark::State& state) {
     driver.Enable();
     driver.Pen_Width = 20;
     Penwork::DrawingScene scene;
-    scene.screenToWorld = [](Vec2 p) { return engine::Vec3(p.x / 100, p.y / 100, 0); };
-    scene.worldToScreen = [](engine::Vec3 p) { return Vec2(p.x * 100, p.y * 100); };
-    scene.skinAt = [](Vec2) { return true; };
+    Penwork::SkinZoom zoom;
+    zoom.SetBounds({5.625f - 2.56f, 12.18f - 2.56f, 5.12f, 5.12f});
+    zoom.ZoomAbout({5.625f, 12.18f}, zoomFactor);
+    scene.screenToWorld = [zoom](Vec2 p) {
+        Vec2 u = zoom.FromWorld({p.x / 100, p.y / 100});
+        return engine::Vec3(u.x, u.y, 0);
+    };
+    scene.worldToScreen = [zoom](engine::Vec3 p) { return zoom.ToWorld({p.x, p.y}) * 100; };
+    scene.skinAt = [zoom](Vec2 p) { return zoom.ToWorld(p).x > -1e6f; };
     scene.canvas = {{5.625f, 12.18f}, 1, 1, 5.12f};
     engine::Texture committed(side, side), stroke(side, side);
     Penwork::PointerState pointer{1, {400, 1100}, true, true};
@@ -305,6 +314,9 @@ void DrawingFrame(benchmark::State& state) {
     Report(state, each, 1.0);
 }
 
+void DrawingFrame(benchmark::State& state) { DrawingFrameAt(state, 1); }
+void DrawingFrame_Zoomed3x(benchmark::State& state) { DrawingFrameAt(state, 3); }
+
 }  // namespace
 
 BENCHMARK(Anchor_CopyLayer)->Unit(benchmark::kMicrosecond);
@@ -321,4 +333,5 @@ BENCHMARK(FillRegion)
     ->Iterations(50)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawingFrame_Zoomed3x)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

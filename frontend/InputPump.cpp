@@ -71,7 +71,20 @@ void InputPump::Handle(const SDL_Event& e, const PointerMapping& m) {
             holder = Holder::None;
             Push(InputEvent::Up());
             break;
+        case SDL_MOUSEWHEEL: {
+            float notches = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches != 0) Push(InputEvent::Scroll(notches));
+            break;
+        }
         case SDL_FINGERDOWN:
+            if (holder == Holder::Finger && !secondHeld && e.tfinger.fingerId != finger) {
+                secondHeld = true;
+                secondFinger = e.tfinger.fingerId;
+                Push(InputEvent::SecondDown(
+                    {m.GameXFromFraction(e.tfinger.x), m.GameYFromFraction(e.tfinger.y)}));
+                break;
+            }
             if (holder != Holder::None) break;
             holder = Holder::Finger;
             finger = e.tfinger.fingerId;
@@ -79,11 +92,21 @@ void InputPump::Handle(const SDL_Event& e, const PointerMapping& m) {
                 {m.GameXFromFraction(e.tfinger.x), m.GameYFromFraction(e.tfinger.y)}));
             break;
         case SDL_FINGERMOTION:
+            if (secondHeld && e.tfinger.fingerId == secondFinger) {
+                Push(InputEvent::SecondMove(
+                    {m.GameXFromFraction(e.tfinger.x), m.GameYFromFraction(e.tfinger.y)}));
+                break;
+            }
             if (holder != Holder::Finger || e.tfinger.fingerId != finger) break;
             Push(InputEvent::Move(
                 {m.GameXFromFraction(e.tfinger.x), m.GameYFromFraction(e.tfinger.y)}));
             break;
         case SDL_FINGERUP:
+            if (secondHeld && e.tfinger.fingerId == secondFinger) {
+                secondHeld = false;
+                Push(InputEvent::SecondUp());
+                break;
+            }
             if (holder != Holder::Finger || e.tfinger.fingerId != finger) break;
             holder = Holder::None;
             Push(InputEvent::Up());
@@ -120,6 +143,10 @@ void InputPump::Window(const SDL_WindowEvent& window) {
             if (holder != Holder::None) {
                 holder = Holder::None;
                 Push(InputEvent::Up());
+            }
+            if (secondHeld) {
+                secondHeld = false;
+                Push(InputEvent::SecondUp());
             }
             Push(InputEvent::FocusChange(false));
             break;

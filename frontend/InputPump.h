@@ -2,6 +2,8 @@
 // Turns SDL's events into the engine's input. The mouse is the primary touch (its left
 // button); a real finger is one too, the first finger down while nothing else holds the
 // pointer (SDL's mouse events made up from touches are ignored, so a tap counts once).
+// A second finger while the first holds the pointer is the second touch (pinches); the
+// mouse wheel passes as scroll notches.
 // Escape and Android's back key are the back key; 1, 2, 3 and the down arrow pass as they are.
 // Focus loss and regain reach the engine as focus; minimising, restoring and the app going to
 // the background and back as pause.
@@ -40,6 +42,8 @@ private:
     enum class Holder { None, Mouse, Finger };
     Holder holder = Holder::None;
     SDL_FingerID finger = 0;
+    bool secondHeld = false;
+    SDL_FingerID secondFinger = 0;
     bool paused = false;
     bool quit = false;
     std::vector<InputEvent> pending;

@@ -27,6 +27,12 @@ public:
     void QueuePointerMove(Vec2 screen);
     void QueuePointerUp();
     void QueueKey(Key key);
+    // A second finger, for pinches; touch 1 while the primary pointer is down.
+    void QueueSecondDown(Vec2 screen);
+    void QueueSecondMove(Vec2 screen);
+    void QueueSecondUp();
+    // Mouse wheel notches, positive away from the user; summed over the frame.
+    void QueueScroll(float notches);
 
     // This frame's state.
     int touchCount() const { return static_cast<int>(touches.size()); }
@@ -38,6 +44,9 @@ public:
     Vec2 mousePosition() const { return pointer; }
     bool GetKeyDown(Key key) const;
     bool anyKeyDown() const { return !keysDown.empty(); }
+    bool secondTouchHeld() const { return secondHeld; }
+    Vec2 secondTouchPosition() const { return second; }
+    float scrollDelta() const { return scroll; }
 
     // Called by the engine at the start of a frame.
     void BeginFrame();
@@ -48,9 +57,10 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Down, Move, Up, Key } kind;
+        enum class Kind { Down, Move, Up, Key, SecondDown, SecondMove, SecondUp, Scroll } kind;
         Vec2 position;
         Key key = Key::Escape;
+        float amount = 0;
     };
     std::vector<Event> queue;
     std::vector<Touch> touches;
@@ -60,6 +70,10 @@ private:
     bool held = false;
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
+    Vec2 second;
+    bool secondHeld = false;
+    bool secondReleasedThisFrame = false;
+    float scroll = 0;
 };
 
 }  // namespace engine

@@ -11,10 +11,23 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Key, Focus, Pause, Screen };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Key,
+        Focus,
+        Pause,
+        Screen,
+        SecondDown,
+        SecondMove,
+        SecondUp,
+        Scroll
+    };
     Kind kind = Kind::PointerMove;
-    // PointerDown / PointerMove: the engine's screen pixels (origin bottom-left);
-    // Screen: the new screen size in pixels.
+    // PointerDown / PointerMove / SecondDown / SecondMove: the engine's screen pixels (origin
+    // bottom-left); Screen: the new screen size in pixels; Scroll: position.x is the wheel's
+    // notches, positive away from the user.
     Vec2 position;
     Key key = Key::Escape;
     // Focus: has focus; Pause: paused.
@@ -29,6 +42,11 @@ struct InputEvent {
     static InputEvent FocusChange(bool hasFocus) { return {Kind::Focus, {}, {}, hasFocus}; }
     static InputEvent PauseChange(bool paused) { return {Kind::Pause, {}, {}, paused}; }
     static InputEvent ScreenSize(Vec2 size) { return {Kind::Screen, size, {}, false}; }
+    // The second finger of a pinch.
+    static InputEvent SecondDown(Vec2 p) { return {Kind::SecondDown, p, {}, false}; }
+    static InputEvent SecondMove(Vec2 p) { return {Kind::SecondMove, p, {}, false}; }
+    static InputEvent SecondUp() { return {Kind::SecondUp, {}, {}, false}; }
+    static InputEvent Scroll(float notches) { return {Kind::Scroll, {notches, 0}, {}, false}; }
 };
 
 // One frame of input with the real seconds the frame lasted.

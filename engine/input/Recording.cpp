@@ -47,6 +47,14 @@ json EventToJson(const InputEvent& e) {
             return json::array({"pause", e.flag});
         case Kind::Screen:
             return json::array({"screen", e.position.x, e.position.y});
+        case Kind::SecondDown:
+            return json::array({"down2", e.position.x, e.position.y});
+        case Kind::SecondMove:
+            return json::array({"move2", e.position.x, e.position.y});
+        case Kind::SecondUp:
+            return json::array({"up2"});
+        case Kind::Scroll:
+            return json::array({"scroll", e.position.x});
     }
     return json::array();
 }
@@ -83,14 +91,24 @@ std::optional<InputEvent> EventFromJson(const json& j) {
     if (!j.is_array() || j.empty() || !j[0].is_string()) return std::nullopt;
     std::string verb = j[0].get<std::string>();
     InputEvent e;
-    if (verb == "down" || verb == "move" || verb == "screen") {
+    if (verb == "down" || verb == "move" || verb == "screen" || verb == "down2" ||
+        verb == "move2") {
         if (!Point(j, e.position)) return std::nullopt;
-        e.kind = verb == "down"   ? Kind::PointerDown
-                 : verb == "move" ? Kind::PointerMove
-                                  : Kind::Screen;
+        e.kind = verb == "down"    ? Kind::PointerDown
+                 : verb == "move"  ? Kind::PointerMove
+                 : verb == "down2" ? Kind::SecondDown
+                 : verb == "move2" ? Kind::SecondMove
+                                   : Kind::Screen;
         return e;
     }
     if (verb == "up" && j.size() == 1) return InputEvent::Up();
+    if (verb == "up2" && j.size() == 1) return InputEvent::SecondUp();
+    if (verb == "scroll" && j.size() == 2) {
+        float notches = 0;
+        // More notches than this in one frame is damage, not a wheel.
+        if (!Coordinate(j[1], notches) || notches < -1000 || notches > 1000) return std::nullopt;
+        return InputEvent::Scroll(notches);
+    }
     if ((verb == "focus" || verb == "pause") && j.size() == 2 && j[1].is_boolean())
         return verb == "focus" ? InputEvent::FocusChange(j[1].get<bool>())
                                : InputEvent::PauseChange(j[1].get<bool>());

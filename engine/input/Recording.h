@@ -8,7 +8,7 @@
 //   {"recording":"vellum-row","format":1,"build":"0.1.0","seed":42}
 //   {"dt":0.016667,"in":[["screen",450,975],["down",120.5,300],["key","Escape"]]}
 // Events: ["down",x,y] ["move",x,y] ["up"] ["key",NAME] ["focus",bool] ["pause",bool]
-// ["screen",w,h]; key names as scripts write them (Escape 1 2 3 Down Space Return).
+// ["screen",w,h] ["down2",x,y] ["move2",x,y] ["up2"] (a second finger) ["scroll",notches]; key names as scripts write them (Escape 1 2 3 Down Space Return).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

@@ -21,6 +21,18 @@ void ApplyInput(Engine& engine, const InputEvent& event) {
         case Kind::Key:
             input.QueueKey(event.key);
             break;
+        case Kind::SecondDown:
+            input.QueueSecondDown(event.position);
+            break;
+        case Kind::SecondMove:
+            input.QueueSecondMove(event.position);
+            break;
+        case Kind::SecondUp:
+            input.QueueSecondUp();
+            break;
+        case Kind::Scroll:
+            input.QueueScroll(event.position.x);
+            break;
         case Kind::Focus:
             engine.SendFocus(event.flag);
             break;

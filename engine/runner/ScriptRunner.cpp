@@ -82,6 +82,36 @@ Task PointerGesture(ScriptRunner& r, Vec2 a, Vec2 b, double seconds) {
     };
 }
 
+// Two fingers about `centre`, side by side, from `from` to `to` pixels apart: both go down,
+// move for `frames` frames and lift, the primary on the left.
+Task PinchGesture(ScriptRunner& r, Vec2 centre, float from, float to, double seconds) {
+    int frames = std::max(1, static_cast<int>(std::lround(seconds / r.clock.step)));
+    auto step = std::make_shared<int>(0);
+    return [&r, centre, from, to, frames, step]() -> Status {
+        int s = (*step)++;
+        auto apart = [&](int at) {
+            float half = (from + (to - from) * static_cast<float>(at) / frames) / 2;
+            return Vec2{half, 0};
+        };
+        if (s == 0) {
+            r.Send(InputEvent::Down(centre - apart(0)));
+            r.Send(InputEvent::SecondDown(centre + apart(0)));
+            return Status::Continue();
+        }
+        if (s <= frames) {
+            r.Send(InputEvent::Move(centre - apart(s)));
+            r.Send(InputEvent::SecondMove(centre + apart(s)));
+            return Status::Continue();
+        }
+        if (s == frames + 1) {
+            r.Send(InputEvent::SecondUp());
+            r.Send(InputEvent::Up());
+            return Status::Continue();
+        }
+        return Status::Done();
+    };
+}
+
 GameObject* FindPath(ScriptRunner& r, const std::string& path) {
     Scene* scene = r.engine().scenes().current();
     return scene ? scene->Find(path) : nullptr;
@@ -287,6 +317,57 @@ void ScriptRunner::AddBuiltInCommands() {
                               return Status::Done();
                           });
                       }});
+
+    // A second finger beside the primary pointer, for pinches and two-finger pans.
+    AddCommand("down2", {2, 2, "down2 X Y", [](const Args& a) { return Numbers(a, 0, 2); },
+                         [](ScriptRunner& r, const Args& a) -> Task {
+                             Vec2 p = Point(a, 0);
+                             return Once([&r, p]() {
+                                 r.Send(InputEvent::SecondDown(p));
+                                 return Status::Done();
+                             });
+                         }});
+    AddCommand("move2", {2, 2, "move2 X Y", [](const Args& a) { return Numbers(a, 0, 2); },
+                         [](ScriptRunner& r, const Args& a) -> Task {
+                             Vec2 p = Point(a, 0);
+                             return Once([&r, p]() {
+                                 r.Send(InputEvent::SecondMove(p));
+                                 return Status::Done();
+                             });
+                         }});
+    AddCommand("up2", {0, 0, "up2", noArgs, [](ScriptRunner& r, const Args&) -> Task {
+                           return Once([&r]() {
+                               r.Send(InputEvent::SecondUp());
+                               return Status::Done();
+                           });
+                       }});
+    AddCommand("pinch", {5, 5, "pinch X Y D1 D2 S",
+                         [](const Args& a) -> std::optional<std::string> {
+                             if (auto bad = Numbers(a, 0, 2)) return bad;
+                             for (size_t i = 2; i < 5; ++i)
+                                 if (auto bad = NonNegative(a, i)) return bad;
+                             return std::nullopt;
+                         },
+                         [](ScriptRunner& r, const Args& a) -> Task {
+                             return PinchGesture(r, Point(a, 0),
+                                                 static_cast<float>(*ParseScriptNumber(a[2])),
+                                                 static_cast<float>(*ParseScriptNumber(a[3])),
+                                                 *ParseScriptNumber(a[4]));
+                         }});
+    AddCommand("scroll", {1, 1, "scroll N",
+                          [](const Args& a) -> std::optional<std::string> {
+                              if (auto bad = Numbers(a, 0, 1)) return bad;
+                              if (std::fabs(*ParseScriptNumber(a[0])) > 1000)
+                                  return "\"" + a[0] + "\" is more than 1000 notches";
+                              return std::nullopt;
+                          },
+                          [](ScriptRunner& r, const Args& a) -> Task {
+                              float notches = static_cast<float>(*ParseScriptNumber(a[0]));
+                              return Once([&r, notches]() {
+                                  r.Send(InputEvent::Scroll(notches));
+                                  return Status::Done();
+                              });
+                          }});
 
     AddCommand("drag", {5, 5, "drag X1 Y1 X2 Y2 S",
                         [](const Args& a) -> std::optional<std::string> {

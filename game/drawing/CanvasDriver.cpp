@@ -62,7 +62,7 @@ void CanvasDriver::Update(Step& step) {
     const float s = scene.canvas.scaleX;
     Vec3 w = scene.screenToWorld(gun.mouseOffsetPos);
     Vec2 g{w.x + offsetX, w.y + offsetY};
-    auto holdPlace = [&] { return Vec3(g.x, g.y - (s - 1 + 0.2f), -5); };
+    auto holdPlace = [&] { return Vec3(g.x, g.y - (s - 1 + holdFrameDrop), -5); };
     Vec2 onScreen = scene.worldToScreen(holdPlace());
     if (onScreen.x < 0 || onScreen.x > scene.screenSize.x || onScreen.y > 0.92f * height ||
         onScreen.y < height - 0.92f * height) {

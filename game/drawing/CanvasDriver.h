@@ -63,6 +63,8 @@ public:
     bool Can_Draw = true;
     float offsetX = 0;
     float offsetY = 1.25f;
+    // How far the hold bar's frame hangs below the gun, world units.
+    float holdFrameDrop = 0.2f;
     float waitTime = 0;
     float drawTime = 0;
     // "LvlDone" = 1: the fill tutorial pins the gun until one second of filling.

@@ -4,6 +4,7 @@
 #include "game/drawing/DrawViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -82,6 +83,11 @@ void Drawable::OnDestroy() {
 
 void Drawable::OnEnable() {
     if (!driver) return;
+    // Every showing starts at 1x; the position at 1x is learnt while not zoomed.
+    if (!zoom.zoomed()) restLocal = transform().localPosition;
+    zoom.Reset();
+    pinching = gestureHeld = tapCandidate = false;
+    ApplyZoom();
     maskSynced = false;
     SyncMask();
     LookUpTattoo();
@@ -97,6 +103,10 @@ void Drawable::OnEnable() {
 
 void Drawable::OnDisable() {
     ShowHoldBar(false, 0);
+    // Whatever shows the skin next (the results, the studio) shows it at 1x.
+    zoom.Reset();
+    pinching = gestureHeld = tapCandidate = false;
+    ApplyZoom();
     if (driver) driver->Disable();
     // Deactivation has stopped the routines; nothing is recorded any more.
     vibrationRoutine = 0;
@@ -212,8 +222,10 @@ void Drawable::PushSettings() {
     driver->Pen_Colour = Pen_Colour;
     driver->Pen_Width = Pen_Width;
     driver->Can_Draw = Can_Draw;
-    driver->offsetX = offsetX;
-    driver->offsetY = offsetY;
+    // Offsets on the screen stay as they are at every zoom: in the unzoomed frame they shrink.
+    driver->offsetX = offsetX / zoom.zoom();
+    driver->offsetY = offsetY / zoom.zoom();
+    driver->holdFrameDrop = 0.2f / zoom.zoom();
     driver->waitTime = waitTime;
     driver->drawTime = drawTime;
     driver->Reset_Canvas_On_Play = Reset_Canvas_On_Play;
@@ -227,25 +239,31 @@ DrawingScene Drawable::Scene() const {
     DrawingScene scene;
     scene.screenSize = GetEngine().platform().screenSize;
     engine::Camera* camera = uiCamera ? uiCamera : engine::Camera::Main(gameObject().scene());
+    // The canvas works in the unzoomed frame: what the camera sees, taken back through the zoom.
+    const SkinZoom view = zoom;
     if (camera) {
-        scene.screenToWorld = [camera](Vec2 p) {
-            return camera->ScreenToWorldPoint({p.x, p.y, 0});
+        scene.screenToWorld = [camera, view](Vec2 p) {
+            Vec3 w = camera->ScreenToWorldPoint({p.x, p.y, 0});
+            Vec2 u = view.FromWorld({w.x, w.y});
+            return Vec3{u.x, u.y, w.z};
         };
-        scene.worldToScreen = [camera](Vec3 p) {
-            Vec3 s = camera->WorldToScreenPoint(p);
+        scene.worldToScreen = [camera, view](Vec3 p) {
+            Vec2 w = view.ToWorld({p.x, p.y});
+            Vec3 s = camera->WorldToScreenPoint({w.x, w.y, p.z});
             return Vec2{s.x, s.y};
         };
     }
     const engine::Scene& owner = gameObject().scene();
     int layers = Drawing_Layers;
-    scene.skinAt = [&owner, layers](Vec2 p) {
-        return engine::Physics2D::OverlapPoint(owner, p, layers) != nullptr;
+    scene.skinAt = [&owner, layers, view](Vec2 p) {
+        return engine::Physics2D::OverlapPoint(owner, view.ToWorld(p), layers) != nullptr;
     };
     Vec3 at = transform().position();
+    Vec2 unzoomed = view.FromWorld({at.x, at.y});
     Vec3 scale = transform().lossyScale();
-    scene.canvas.position = {at.x, at.y};
-    scene.canvas.scaleX = scale.x;
-    scene.canvas.scaleY = scale.y;
+    scene.canvas.position = unzoomed;
+    scene.canvas.scaleX = scale.x / view.zoom();
+    scene.canvas.scaleY = scale.y / view.zoom();
     auto* own = GetComponent<engine::SpriteRenderer>();
     if (own && own->sprite && own->sprite->WorldSize().x > 0)
         scene.canvas.spriteWidth = own->sprite->WorldSize().x;
@@ -256,14 +274,90 @@ void Drawable::Update() {
     const float deltaTime = GetEngine().time().deltaTime;
     PainDecay(deltaTime);
     SyncMask();
-    PushSettings();
     const engine::Input& input = GetEngine().input();
+    engine::Camera* camera = uiCamera ? uiCamera : engine::Camera::Main(gameObject().scene());
     PointerState pointer;
-    pointer.touchCount = input.touchCount();
-    pointer.position = pointer.touchCount > 0 ? input.GetTouch(0).position : input.mousePosition();
-    pointer.held = input.GetMouseButton(0);
-    pointer.pressedThisFrame = input.GetMouseButtonDown(0);
+    // While two fingers zoom, the canvas sees no finger: a stroke in progress ends as at a lift.
+    if (!UpdateZoom(input, camera)) {
+        pointer.touchCount = input.touchCount();
+        pointer.position =
+            pointer.touchCount > 0 ? input.GetTouch(0).position : input.mousePosition();
+        pointer.held = input.GetMouseButton(0);
+        pointer.pressedThisFrame = input.GetMouseButtonDown(0);
+    }
+    PushSettings();
     Apply(driver->Frame(pointer, deltaTime, Scene()));
+}
+
+// --- Zoom ----------------------------------------------------------------------------------
+
+Vec2 Drawable::RestPosition() const {
+    Vec3 parent = gameObject().parent() ? gameObject().parent()->transform.position() : Vec3{};
+    return {parent.x + restLocal.x, parent.y + restLocal.y};
+}
+
+void Drawable::ApplyZoom() {
+    Vec2 rest = RestPosition();
+    if (auto* own = GetComponent<engine::SpriteRenderer>(); own && own->sprite) {
+        Vec2 size = own->sprite->WorldSize();
+        zoom.SetBounds({rest.x - size.x / 2, rest.y - size.y / 2, size.x, size.y});
+    }
+    transform().localScale = {zoom.zoom(), zoom.zoom(), 1};
+    // At 1x exactly where the scene put it, with no rounding on the way there and back.
+    if (!zoom.zoomed()) {
+        transform().localPosition = restLocal;
+        return;
+    }
+    Vec2 at = zoom.ToWorld(rest);
+    Vec3 parent = gameObject().parent() ? gameObject().parent()->transform.position() : Vec3{};
+    transform().localPosition = {at.x - parent.x, at.y - parent.y, restLocal.z};
+}
+
+bool Drawable::UpdateZoom(const engine::Input& input, engine::Camera* camera) {
+    if (!camera || !Can_Draw) {
+        pinching = false;
+        return false;
+    }
+    auto world = [camera](Vec2 p) {
+        Vec3 w = camera->ScreenToWorldPoint({p.x, p.y, 0});
+        return Vec2{w.x, w.y};
+    };
+    const bool primary = input.GetMouseButton(0);
+    const float unscaled = GetEngine().time().unscaledDeltaTime;
+    if (primary && input.secondTouchHeld()) {
+        Vec2 a = world(input.mousePosition());
+        Vec2 b = world(input.secondTouchPosition());
+        if (pinching) zoom.Pinch(pinchA, pinchB, a, b);
+        pinchA = a;
+        pinchB = b;
+        pinching = gestureHeld = true;
+        tapCandidate = false;
+    } else {
+        pinching = false;
+    }
+    if (float notches = input.scrollDelta(); notches != 0)
+        zoom.ZoomAbout(world(input.mousePosition()), std::pow(zoom.wheelStep, notches));
+
+    // A double tap on the skin band returns to 1x.
+    const float height = GetEngine().platform().screenSize.y;
+    if (input.GetMouseButtonDown(0) && !gestureHeld) {
+        Vec2 at = input.mousePosition();
+        tapCandidate = at.y > driver->bandBottom * height && at.y < driver->bandTop * height;
+        tapAt = at;
+        tapSeconds = 0;
+    } else if (primary) {
+        tapSeconds += unscaled;
+    }
+    if (input.GetMouseButtonUp(0) && tapCandidate) {
+        tapCandidate = false;
+        if ((input.mousePosition() - tapAt).Length() <= zoom.tapSlop)
+            zoom.Tapped(tapAt, tapSeconds, GetEngine().time().unscaledTime);
+    }
+    ApplyZoom();
+    // The gesture holds the canvas off through the frame its last finger lifts.
+    bool held = gestureHeld;
+    if (!primary && !input.secondTouchHeld() && !input.GetMouseButtonUp(0)) gestureHeld = false;
+    return held;
 }
 
 void Drawable::PainDecay(float deltaTime) {
@@ -280,8 +374,13 @@ void Drawable::Apply(const FrameResult& result) {
     Upload(result.changes);
     if (!Can_Draw) return;
     if (result.gunPlaced) {
-        if (brush) brush->transform.SetPosition(result.gunPosition);
-        if (holdTrans) holdTrans->transform.SetPosition(result.holdFramePosition);
+        // The gun keeps its size on the screen; only its place follows the zoom.
+        auto placed = [this](Vec3 p) {
+            Vec2 w = zoom.ToWorld({p.x, p.y});
+            return Vec3{w.x, w.y, p.z};
+        };
+        if (brush) brush->transform.SetPosition(placed(result.gunPosition));
+        if (holdTrans) holdTrans->transform.SetPosition(placed(result.holdFramePosition));
     }
     if (brushLocation) {
         float size = static_cast<float>(Pen_Width) / 8.0f;

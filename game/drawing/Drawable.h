@@ -9,6 +9,12 @@
 // first shows it, so its scene-start work (subscriptions, the played-levels counter) runs when
 // it is created; with `startHidden` it then hides itself until it is shown.
 //
+// On the drawing screen the skin zooms (SkinZoom): the wheel, a pinch or a two-finger pan
+// scale and move this object, and the frame procedure then works in the unzoomed frame, so
+// the gun, the hold gate, the fill and the trackpad behave the same at every zoom and a
+// drawing paints the same pixels. A two-finger gesture ends the stroke in progress as a lift
+// would, and no finger paints again until every finger is up. Each showing starts at 1x.
+//
 // Sections: class-wide tunables; scene references; state others read; lifecycle; frame.
 #include <memory>
 
@@ -19,8 +25,10 @@
 #include "game/content/TattooData.h"
 #include "game/content/TattooSkinData.h"
 #include "game/drawing/CanvasDriver.h"
+#include "game/drawing/SkinZoom.h"
 
 namespace engine {
+class Input;
 class AudioSource;
 class Animator;
 class Camera;
@@ -94,6 +102,9 @@ public:
     bool painCoolingDown = false;
     float currentPainFill = 0;
 
+    // The skin's zoom; 1x whenever the canvas is shown.
+    const SkinZoom& skinZoom() const { return zoom; }
+
     // Whether the gun's vibration routine is running; one is recorded until the release.
     bool Vibrating() const { return vibrationRoutine != 0; }
 
@@ -126,6 +137,9 @@ private:
     void SendFill();
     void ApplyFillTutorial(const FrameResult& result);
     void Upload(const LayerChanges& changes);
+    bool UpdateZoom(const engine::Input& input, engine::Camera* camera);
+    void ApplyZoom();
+    engine::Vec2 RestPosition() const;
     engine::Routine DoVibration();
 
     std::unique_ptr<Canvas> pixels;
@@ -137,6 +151,19 @@ private:
     // The mask layer's texture as last read into the canvas.
     uint64_t maskVersion = 0;
     bool maskSynced = false;
+
+    SkinZoom zoom;
+    // Where this object sits (in its parent) at 1x.
+    engine::Vec3 restLocal{};
+    // The two fingers of a pinch in the last frame, world units.
+    engine::Vec2 pinchA{}, pinchB{};
+    bool pinching = false;
+    // A two-finger gesture holds the canvas off until every finger is up.
+    bool gestureHeld = false;
+    // The press that may be half of a double tap.
+    bool tapCandidate = false;
+    engine::Vec2 tapAt{};
+    float tapSeconds = 0;
 };
 
 }  // namespace Penwork

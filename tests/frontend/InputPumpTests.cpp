@@ -88,13 +88,18 @@ TEST(InputPump, AFingerIsThePrimaryTouchAndTheMouseSdlMakesFromItIsIgnored) {
     PointerMapping m = HighDensitySquare();
     pump.Handle(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f), m);
     pump.Handle(Button(SDL_MOUSEBUTTONDOWN, 250, 125, SDL_TOUCH_MOUSEID), m);
-    // A second finger does not move or lift the pointer.
+    // A second finger is the second touch of a pinch: it does not move or lift the pointer,
+    // and a third finger is nobody's.
     pump.Handle(Finger(SDL_FINGERDOWN, 6, 0.1f, 0.1f), m);
+    pump.Handle(Finger(SDL_FINGERDOWN, 7, 0.9f, 0.9f), m);
+    pump.Handle(Finger(SDL_FINGERMOTION, 7, 0.8f, 0.8f), m);
     pump.Handle(Finger(SDL_FINGERUP, 6, 0.1f, 0.1f), m);
     pump.Handle(Finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f), m);
     pump.Handle(Finger(SDL_FINGERUP, 5, 0.5f, 0.5f), m);
     pump.Handle(Button(SDL_MOUSEBUTTONUP, 250, 250, SDL_TOUCH_MOUSEID), m);
-    std::vector<InputEvent> want = {InputEvent::Down({231, 750}), InputEvent::Move({231, 500}),
+    engine::Vec2 second{m.GameXFromFraction(0.1f), m.GameYFromFraction(0.1f)};
+    std::vector<InputEvent> want = {InputEvent::Down({231, 750}), InputEvent::SecondDown(second),
+                                    InputEvent::SecondUp(), InputEvent::Move({231, 500}),
                                     InputEvent::Up()};
     EXPECT_EQ(pump.TakeEvents(), want);
 }
@@ -132,5 +137,22 @@ TEST(InputPump, BackKeysDigitsAndDownReachTheGameOncePerPress) {
     std::vector<InputEvent> want = {
         InputEvent::KeyPress(engine::Key::Escape), InputEvent::KeyPress(engine::Key::Escape),
         InputEvent::KeyPress(engine::Key::Alpha2), InputEvent::KeyPress(engine::Key::DownArrow)};
+    EXPECT_EQ(pump.TakeEvents(), want);
+}
+
+TEST(InputPump, WheelNotchesReachTheGameAwayFromTheUserAsPositive) {
+    InputPump pump;
+    PointerMapping m;
+    auto wheel = [](int y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        return e;
+    };
+    pump.Handle(wheel(2, SDL_MOUSEWHEEL_NORMAL), m);
+    pump.Handle(wheel(1, SDL_MOUSEWHEEL_FLIPPED), m);
+    pump.Handle(wheel(0, SDL_MOUSEWHEEL_NORMAL), m);
+    std::vector<InputEvent> want = {InputEvent::Scroll(2), InputEvent::Scroll(-1)};
     EXPECT_EQ(pump.TakeEvents(), want);
 }

@@ -12,7 +12,9 @@ TEST(Recording, RoundTripsEveryKindOfEventExactly) {
         {InputEvent::ScreenSize({450, 975}), InputEvent::Down({1.25f, 2.1f}),
          InputEvent::Move({3.3f, 4.7f}), InputEvent::Up(), InputEvent::KeyPress(Key::Escape),
          InputEvent::KeyPress(Key::DownArrow), InputEvent::KeyPress(Key::Alpha3),
-         InputEvent::FocusChange(false), InputEvent::PauseChange(true)}};
+         InputEvent::FocusChange(false), InputEvent::PauseChange(true),
+         InputEvent::SecondDown({5.5f, 6}), InputEvent::SecondMove({7, 8.25f}),
+         InputEvent::SecondUp(), InputEvent::Scroll(-2)}};
     std::string text = std::string("{\"recording\":\"vellum-row\",\"format\":1,\"build\":\"") +
                        BuildVersion() + "\",\"seed\":3}\n" +
                        FrameToJson(frame) + "\n" + FrameToJson({}) + "\n";

@@ -21,6 +21,8 @@
 #include "game/base/SaveKeys.h"
 #include "game/base/Vibrations.h"
 #include "game/drawing/Drawable.h"
+#include "game/drawing/SkinZoom.h"
+#include "game/scoring/CompletitionCheck.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/SkinCanvas.h"
 
@@ -493,3 +495,179 @@ TEST_F(SkinCanvas, LayersAfterAScriptedStrokeEqualWhatThePixelEngineGives) {
 }
 
 }  // namespace
+
+// --- Zoom ------------------------------------------------------------------------------------
+
+namespace {
+
+// The skin zoomed by wheel notches about a screen point, in one frame.
+void ZoomBy(engine::Engine& engine, Vec2 at, float notches) {
+    engine.input().QueuePointerMove(at);
+    engine.input().QueueScroll(notches);
+    engine.Step(dt);
+}
+
+float Scored(const PixelLayer& drawing, const PixelLayer& reference) {
+    game::CompletitionCheck check;
+    check.Begin(game::PixelView{reference.width, reference.height, reference.pixels.data()},
+                game::PixelView{drawing.width, drawing.height, drawing.pixels.data()}, true);
+    while (!check.Done()) check.Step();
+    return check.Score();
+}
+
+}  // namespace
+
+TEST_F(SkinCanvas, ADrawingMadeZoomedPaintsAndScoresExactlyAsTheSameDrawingUnzoomed) {
+    Build();
+    // The reference: a bar along row 200.
+    PixelLayer reference(512, 512);
+    for (int x = 170; x < 290; ++x)
+        for (int y = 195; y < 206; ++y) reference.pixels[x + y * 512] = Black;
+    struct Pass {
+        float notches;
+        Vec2 about;
+    } passes[] = {{0, {}}, {3, {503, 1427}}, {6, {503, 1427}}};
+    std::vector<PixelLayer> drawings;
+    for (const Pass& pass : passes) {
+        drawable->ResetCanvas();
+        drawable->gameObject().SetActive(false);
+        drawable->gameObject().SetActive(true);
+        if (pass.notches > 0) ZoomBy(engine, pass.about, pass.notches);
+        ASSERT_EQ(drawable->skinZoom().zoomed(), pass.notches > 0);
+        // Finger positions that put the gun over these layer pixels at this zoom; the gun's
+        // height above the finger is the same on the screen at every zoom.
+        const Penwork::SkinZoom zoom = drawable->skinZoom();
+        auto finger = [&](float x, float y) {
+            float perPixel = parts.skinPatchRect.width / 512.0f;
+            Vec2 skin{parts.skinPatchRect.x + (x + 0.25f) * perPixel,
+                      parts.skinPatchRect.y + (y + 0.25f) * perPixel};
+            Vec2 world = zoom.ToWorld(skin) - Vec2{0, Drawable::offsetY};
+            Vec3 screen = parts.camera->WorldToScreenPoint({world.x, world.y, 0});
+            return Vec2{screen.x, screen.y};
+        };
+        // The first stroke places the gun at the finger; later ones move it like a trackpad,
+        // by the finger's displacement on the screen.
+        Stroke(finger(180, 200), finger(280, 200), 20);
+        Vec2 gunOnScreen = finger(280, 200);
+        Vec2 next = finger(230, 230);
+        Down(next);
+        Hold(next, GateFrames);
+        Drag(next, next + (finger(230, 260) - gunOnScreen), 10);
+        Up();
+        drawings.push_back(Committed());
+    }
+    ASSERT_GT(Painted(drawings[0]), 1000);
+    ASSERT_GT(Scored(drawings[0], reference), 0);
+    for (size_t i = 1; i < drawings.size(); ++i) {
+        EXPECT_TRUE(drawings[i].pixels == drawings[0].pixels) << "zoom pass " << i;
+        EXPECT_EQ(Scored(drawings[i], reference), Scored(drawings[0], reference));
+    }
+}
+
+TEST_F(SkinCanvas, TheGunHangsAsFarAboveTheFingerOnTheScreenAtEveryZoom) {
+    Build();
+    Vec2 finger = FingerFor(256, 256);
+    // The frames a still touch waits before the gun paints.
+    auto gate = [&] {
+        Down(finger);
+        int frames = 1;
+        while (Painted(StrokeLayer()) == 0 && frames < 200) {
+            Hold(finger, 1);
+            ++frames;
+        }
+        return frames;
+    };
+    const int unzoomedGate = gate();
+    Vec3 unzoomed = parts.camera->WorldToScreenPoint(GunPosition());
+    Up();
+    ZoomBy(engine, finger, 100);
+    EXPECT_FLOAT_EQ(drawable->skinZoom().zoom(), Penwork::SkinZoom::MaxZoom);
+    drawable->ResetCanvas();
+    EXPECT_EQ(gate(), unzoomedGate);
+    Vec3 zoomed = parts.camera->WorldToScreenPoint(GunPosition());
+    EXPECT_NEAR(zoomed.y - finger.y, unzoomed.y - finger.y, 0.5f);
+    EXPECT_NEAR(zoomed.x - finger.x, unzoomed.x - finger.x, 0.5f);
+    Up();
+}
+
+TEST_F(SkinCanvas, TwoFingersPinchAndPanWithoutPaintingAndADoubleTapReturnsToOneX) {
+    Build();
+    Vec2 centre = FingerFor(256, 256);
+    // A stroke in progress ends when the second finger comes down.
+    Down(centre);
+    Hold(centre, GateFrames + 5);
+    ASSERT_GT(Painted(StrokeLayer()), 0);
+    engine.input().QueueSecondDown(centre + Vec2{200, 0});
+    // As at a lift, the stroke and then the lift's last dab are committed.
+    Frames(2);
+    const int committed = Painted(Committed());
+    EXPECT_GT(committed, 0);
+    // Spread to twice the distance, then pan both fingers: the skin follows, nothing paints.
+    Vec3 before = drawable->transform().position();
+    for (int i = 1; i <= 60; ++i) {
+        float t = static_cast<float>(i) / 60.0f;
+        engine.input().QueuePointerMove(centre - Vec2{100 * t, 0});
+        engine.input().QueueSecondMove(centre + Vec2{200 + 100 * t, 0});
+        engine.Step(dt);
+    }
+    EXPECT_NEAR(drawable->skinZoom().zoom(), 2.0f, 1e-3f);
+    for (int i = 1; i <= 10; ++i) {
+        engine.input().QueuePointerMove(centre - Vec2{100, 0} + Vec2{0, 10.0f * i});
+        engine.input().QueueSecondMove(centre + Vec2{300, 0} + Vec2{0, 10.0f * i});
+        engine.Step(dt);
+    }
+    EXPECT_GT(drawable->transform().position().y, before.y);
+    EXPECT_FLOAT_EQ(drawable->transform().localScale.x, drawable->skinZoom().zoom());
+    // The first finger stays down alone for a while after the second lifts: still no paint.
+    engine.input().QueueSecondUp();
+    Hold(centre, GateFrames + 10);
+    Up();
+    EXPECT_EQ(Painted(Committed()), committed);
+    EXPECT_EQ(Painted(StrokeLayer()), 0);
+
+    // Two quick taps on the skin: back to 1x, where the skin was.
+    for (int tap = 0; tap < 2; ++tap) {
+        Down(centre);
+        Up();
+    }
+    EXPECT_FALSE(drawable->skinZoom().zoomed());
+    EXPECT_NEAR(drawable->transform().position().x, before.x, 1e-4f);
+    EXPECT_NEAR(drawable->transform().position().y, before.y, 1e-4f);
+    EXPECT_EQ(Painted(Committed()), committed);
+}
+
+TEST(SkinZoom, StaysBetweenOneAndThreeTimesAndAlwaysCoversTheSkinArea) {
+    Penwork::SkinZoom zoom;
+    zoom.SetBounds({-5, 0, 10, 10});
+    zoom.ZoomAbout({0, 5}, 10);
+    EXPECT_FLOAT_EQ(zoom.zoom(), 3);
+    zoom.ZoomAbout({0, 5}, 0.01f);
+    EXPECT_FLOAT_EQ(zoom.zoom(), 1);
+    EXPECT_EQ(zoom.offset(), (Vec2{}));
+    // About a point inside: the skin point under it stays under it.
+    zoom.ZoomAbout({2, 6}, 2);
+    Vec2 back = zoom.ToWorld({2, 6});
+    EXPECT_NEAR(back.x, 2, 1e-5f);
+    EXPECT_NEAR(back.y, 6, 1e-5f);
+    // About the corner, or panned far away: the zoomed skin still covers the area.
+    struct Case {
+        Vec2 at;
+        float factor;
+    } cases[] = {{{-5, 0}, 1.5f}, {{5, 10}, 1.5f}, {{500, -500}, 1.1f}};
+    for (const Case& c : cases) {
+        zoom.ZoomAbout(c.at, c.factor);
+        Vec2 low = zoom.ToWorld({-5, 0});
+        Vec2 high = zoom.ToWorld({5, 10});
+        EXPECT_LE(low.x, -5 + 1e-4f);
+        EXPECT_LE(low.y, 0 + 1e-4f);
+        EXPECT_GE(high.x, 5 - 1e-4f);
+        EXPECT_GE(high.y, 10 - 1e-4f);
+    }
+    // Two slow taps are not a double tap; two quick ones are.
+    EXPECT_FALSE(zoom.Tapped({1, 1}, 0.5f, 10.0));
+    EXPECT_FALSE(zoom.Tapped({1, 1}, 0.1f, 10.6));
+    EXPECT_FALSE(zoom.Tapped({1, 1}, 0.1f, 11.5));
+    EXPECT_TRUE(zoom.zoomed());
+    EXPECT_TRUE(zoom.Tapped({3, 1}, 0.1f, 11.7));
+    EXPECT_FALSE(zoom.zoomed());
+}
