@@ -60,7 +60,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::CheckInterstitial() {
     wallet.SaveCurrency();
-    // TODO: StoreUpgradeController.UpdateNotification() once the store upgrades exist.
+    UpdateUpgradeNotification();
 
     if (!(currentTime > totalInterstitialWaitTime)) return;
     if (!(levelsFinished > min_level_to_show_ad)) return;

@@ -60,6 +60,7 @@ class DayCompletedViewController;
 class GiftBoxViewController;
 class SpecialOfferViewController;
 class TattooBookController;
+class StoreUpgradeController;
 class VIPViewController;
 
 class SDKInitializer;
@@ -131,14 +132,21 @@ public:
     VIPViewController* vipViewController = nullptr;
     // The tattoo book; it starts itself when the scene starts and sets this then.
     TattooBookController* tattooBookController = nullptr;
-    // TODO: the reference to the store upgrades (storeUpgrade) joins here as that controller
-    // is written.
+    // The studio's store upgrades.
+    StoreUpgradeController* storeUpgrade = nullptr;
 
     TattooConfig* tattooConfig() const { return tattooConfigA; }
     // The home overlay's view; none before the overlay is wired.
     MainOverlayView* HomeOverlayView() const;
     // The label a view shows the studio's cash in; none for no view.
     static engine::ui::Label* CurrencyLabel(const MainOverlayView* view);
+
+    // The store upgrades, for the subsystems below them; without them there is nothing to
+    // refresh and no upgrade to afford.
+    void UpdateUpgradeNotification();
+    void ShowUpgradeWindow();
+    bool UpgradeAvailable(long long money) const;
+    void CheckForUpgradeOB();
 
     // --- Interstitial pacing -------------------------------------------------------------
     float currentTime = 0;

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Label.h"
+#include "game/base/GameManager.h"
 
 namespace {
 
@@ -90,14 +93,16 @@ void Wallet::OnSubstractFromWallet(const GameEvents::SubstractFromWallet& messag
     if (message.premium > 0)
         premiumCurrency.SetValue(SaturatingSubtract(premiumCurrency.Value(), message.premium));
     if (standardCurrency.Value() != standardBefore) keepUnreadableText = false;
-    // TODO: set the home overlay's cash label to CashLabelText(...) once the home overlay
-    // (MainOverlayController) exists; it has no label to write to until then.
+    // A purchase shows the cash left at once; payouts count the label up themselves.
+    if (GameManager* hub = GameManager::Instance)
+        if (engine::ui::Label* label = GameManager::CurrencyLabel(hub->HomeOverlayView()))
+            label->text = CashLabelText(hub->GetEngine().platform(), standardCurrency.Value());
     Changed();
 }
 
 void Wallet::Changed() {
     SaveCurrency();
-    // TODO: StoreUpgradeController.UpdateNotification() once the store upgrades exist.
+    if (GameManager::Instance) GameManager::Instance->UpdateUpgradeNotification();
     GameEvents::Publish(GameEvents::UpdatedWallet{standardCurrency.Value(), 0});
 }
 

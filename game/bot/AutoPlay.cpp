@@ -17,6 +17,7 @@
 #include "game/economy/DayCompletedView.h"
 #include "game/economy/GiftBoxView.h"
 #include "game/economy/SpecialOfferView.h"
+#include "game/economy/StoreUpgradeView.h"
 #include "game/economy/VIPView.h"
 #include "game/services/GDPR.h"
 #include "game/services/SDKInitializer.h"
@@ -94,6 +95,25 @@ bool AutoPlay::PressOnResults() {
     CompleteToastView* view = scene ? scene->FindFirst<CompleteToastView>() : nullptr;
     if (!ResultsShowing()) return false;
     return Press(view->continueBtn, false) || Press(view->playBtn, true);
+}
+
+// The studio's shop, as a player who saves for it uses it: whenever the entry's badge says an
+// upgrade can be bought, open the window, buy while the buy button takes taps, then close it.
+bool AutoPlay::Shop() {
+    engine::Scene* scene = eng.scenes().current();
+    StoreUpgradeView* shop = scene ? scene->FindFirst<StoreUpgradeView>() : nullptr;
+    if (!shop) return false;
+    if (shop->Showing()) {
+        if (shop->upgradeBtn && shop->upgradeBtn->interactable && Press(shop->upgradeBtn, false)) {
+            engine::Log::Info("autoplay: studio upgrade bought");
+            return true;
+        }
+        return Press(shop->closeBtn, false);
+    }
+    engine::GameObject* badge = shop->notificationIcon;
+    if (!badge || !badge->activeInHierarchy() || !badge->parent()) return false;
+    // The badge sits on the window's entry button.
+    return Press(badge->parent()->GetComponent<engine::ui::Button>(), false);
 }
 
 bool AutoPlay::PressStart() {
@@ -198,7 +218,7 @@ engine::ScriptRunner::Status AutoPlay::Poll() {
     }
     if (!AnswerPopups() && ++sinceAttempt >= retryGap) {
         sinceAttempt = 0;
-        if (PressOnResults() || PressStart()) idleFrames = 0;
+        if (PressOnResults() || Shop() || PressStart()) idleFrames = 0;
     }
     if (++idleFrames > static_cast<int>(stallLimit * 60))
         return Status::Fail(

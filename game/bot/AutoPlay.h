@@ -8,6 +8,10 @@
 // interactable is tried again later. It fails when nothing moves on for a minute, naming what
 // blocked its last press.
 //
+// On the studio floor, whenever the shop's badge is lit, it opens the upgrade window, buys
+// until the buy button stops taking taps and closes the window, before it calls the next
+// customer.
+//
 // A first start's consent flow is accepted with its big button, as most players do (the
 // window's demo leaves consent to the player at the window).
 // The pop-ups of the studio are answered as a player would, the one on top first (day end,
@@ -65,6 +69,8 @@ private:
     bool ResultsShowing() const;
     bool PressOnResults();
     bool PressStart();
+    // Buys studio upgrades while the shop's badge is lit; true while it has a tap to make.
+    bool Shop();
     // Starts a finger's tap on the button, when one could press it now.
     bool Press(engine::ui::Button* button, bool endsLevel);
     Status FinishTap();

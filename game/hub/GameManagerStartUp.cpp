@@ -13,6 +13,7 @@
 #include "game/economy/DayCompletedViewController.h"
 #include "game/economy/GiftBoxViewController.h"
 #include "game/economy/SpecialOfferViewController.h"
+#include "game/economy/StoreUpgradeController.h"
 #include "game/economy/TattooGunSkinController.h"
 #include "game/economy/VIPViewController.h"
 #include "game/results/CompleteToastController.h"
@@ -32,6 +33,24 @@ MainOverlayView* GameManager::HomeOverlayView() const {
 
 engine::ui::Label* GameManager::CurrencyLabel(const MainOverlayView* view) {
     return view ? view->Currency() : nullptr;
+}
+
+void GameManager::UpdateUpgradeNotification() {
+    if (storeUpgrade) storeUpgrade->UpdateNotification();
+}
+
+void GameManager::ShowUpgradeWindow() {
+    if (storeUpgrade) storeUpgrade->ShowWindow();
+}
+
+bool GameManager::UpgradeAvailable(long long money) const {
+    // Nothing can be afforded once everything is bought, whatever the cash.
+    return storeUpgrade && storeUpgrade->OwnedCount() < storeUpgrade->UpgradesTotal() &&
+           storeUpgrade->UpgradeAvailable(money);
+}
+
+void GameManager::CheckForUpgradeOB() {
+    if (storeUpgrade) storeUpgrade->CheckForUpgradeOB();
 }
 
 void GameManager::AllowDrawing(bool value) {
@@ -90,8 +109,10 @@ void GameManager::Awake() {
         tattooGunSkinController->Init();
         Step("TattooGunSkinController.Init");
     }
-    // TODO: StoreUpgradeController.LoadProgress() comes here, before the returning customers,
-    // once the store upgrades are written.
+    if (storeUpgrade) {
+        storeUpgrade->LoadProgress();
+        Step("StoreUpgradeController.LoadProgress");
+    }
 
     // Without a data folder there is nowhere to keep drawings.
     if (eng.Find<engine::DataFolder>()) {

@@ -450,14 +450,16 @@ engine::Routine CompleteToastController::EvaluateDone(float fraction, bool bonus
     } else {
         StartRoutine(CountTo(0, reward, view->rewardText, 0));
     }
-    // TODO: show notification when StoreUpgradeController.UpgradeAvailable(wallet + reward)
-    // once the store upgrades exist; until then no upgrade can be afforded.
-    SetShown(view->notification, false);
+    {
+        GameManager* hub = GameManager::Instance;
+        const long long cash = hub ? hub->wallet.standardCurrency.Value() : 0;
+        SetShown(view->notification, hub && hub->UpgradeAvailable(cash + reward));
+    }
     SetShown(view->playBtn, true);
     SetShown(view->restartBtn, true);
     auto* store = Store();
     const int lvlDone = store ? SaveKeys::LvlDone.Read(*store) : 0;
-    // TODO: StoreUpgradeController.CheckForUpgradeOB() on the first level, with the upgrades.
+    if (lvlDone == 0 && GameManager::Instance) GameManager::Instance->CheckForUpgradeOB();
     if (lvlDone > 1)
         if (SDKInitializer* ads = Ads()) ads->ShowRatingPrompt();
 }

@@ -30,6 +30,7 @@
 #include "game/scenes/SkinCanvas.h"
 #include "game/scenes/SpecialOfferScreen.h"
 #include "game/scenes/StarRows.h"
+#include "game/scenes/StoreUpgradeScreen.h"
 #include "game/scenes/StudioFloor.h"
 #include "game/scenes/VipOfferScreen.h"
 
@@ -147,6 +148,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildWarningOverlay(parts);
     RaiseOverHomeOverlay(parts);
     BuildBookScreen(parts);
+    BuildStoreUpgradeScreen(parts);
     // The pop-ups over the home screen; a VIP who walks in while the day end is up waits
     // under it.
     BuildVipOfferScreen(parts);
@@ -245,6 +247,8 @@ std::vector<std::string> GameScenePictures() {
         "UI/present",
         "UI/sunburst",
         "UI/tip_jar",
+        // The store upgrades' window.
+        "UI/Buttons/button_grey_large",
     };
     for (const char* furnishing :
          {"01_plant", "02_poster_rose", "03_rug", "04_shelf", "05_floor_lamp",

@@ -151,8 +151,7 @@ void BuildStudioFloor(GameSceneParts& parts) {
         int order = i == rugIndex ? 1 : 2 + static_cast<int>(i);
         auto& renderer = Place(scene, resource.substr(resource.rfind('/') + 1), &upgrades,
                                Picture(resources, resource), World(item.centre), order);
-        // TODO: the store upgrades reveal these as they are bought; until that controller
-        // is written the studio shows none, as for a new player.
+        // The store upgrades reveal them as they are bought.
         renderer.gameObject().SetActive(false);
         parts.studioUpgrades.push_back(&renderer.gameObject());
     }

@@ -264,7 +264,7 @@ void MainOverlayController::OnBackToHome() {
 
 void MainOverlayController::OnBackFromDrwaing(const GameEvents::BackFromDrwaing& message) {
     GameEvents::Publish(GameEvents::CharacterLeave{message.stars});
-    // TODO: upgradeController.ShowWindow() once the store upgrades exist.
+    if (GameManager::Instance) GameManager::Instance->ShowUpgradeWindow();
     RefreshStars();
     RefreshBookButton();
     if (mainOverlayView) SetShown(mainOverlayView->starsGo, true);

@@ -47,8 +47,8 @@ public:
     // The drawing screen's view: shown, faded in through its canvas group and outline, and its
     // gun parked out of sight when a level opens.
     DrawView* drawView = nullptr;
-    // TODO: upgradeController (StoreUpgradeController, whose ShowWindow() runs on
-    // BackFromDrwaing) joins here with the store upgrades.
+    // The store upgrades' window is refreshed on BackFromDrwaing through the hub's reference
+    // (GameManager::storeUpgrade), which sits above this layer.
 
     // The studio camera's "ZoomIn": over zoomDuration seconds of game time the camera moves
     // onto zoomCentre (world x, y; its depth is kept) and narrows its view to zoomSize (half

@@ -112,7 +112,11 @@ TEST(FirstDay, LessonsThenTheDaysTattoosAreScoredPaidSavedAndKept) {
     EXPECT_EQ(store->GetInt("LvlDone"), 4);
     EXPECT_EQ(store->GetInt("GamesPlayed"), 4);
     EXPECT_EQ(store->GetInt("TotalStars"), totalStars);
-    EXPECT_EQ(store->GetString("StandardCurrency"), std::to_string(100 + paid));
+    // The bot spends what the studio's shop asks for, whenever its badge is lit.
+    long long spent = 0;
+    for (const auto& purchase : run.Messages("SubstractFromWallet"))
+        spent += purchase["standard"].get<long long>();
+    EXPECT_EQ(store->GetString("StandardCurrency"), std::to_string(100 + paid - spent));
     // Four tattoos make a day.
     EXPECT_EQ(store->GetInt("NewDay"), 1);
 

@@ -125,6 +125,9 @@ void CheckPayments(const ProgramStart& run, long long& cash, int vipLevel, bool 
             e["params"].contains("Placement") && e["params"]["Placement"]["value"] == "TipJar")
             tipJarNext = true;
         if (e["type"] == "message" && e["name"] == "BackFromDrwaing") ++level;
+        // The bot buys studio upgrades as it goes.
+        if (e["type"] == "message" && e["name"] == "SubstractFromWallet")
+            expectedTotal -= e["fields"]["standard"].get<long long>();
         if (e["type"] != "message" || e["name"] != "AddToWallet") continue;
         long long pay = e["fields"]["standard"];
         if (tipJarNext) {

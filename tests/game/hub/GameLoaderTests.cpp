@@ -125,6 +125,7 @@ TEST(GameBoot, TheProgramStartsAtTheConsentSceneThenSplashAndTheHubStartsUpInOrd
                                                "DrawViewController.Init",
                                                "CompleteToastController.Init", "Wallet.Init",
                                                "TattooGunSkinController.Init",
+                                               "StoreUpgradeController.LoadProgress",
                                                "WarningPanel.Init", "SDKInitializer.Init",
                                                "DayCompletedViewController.Init",
                                                "GiftBoxViewController.Init",
