@@ -225,10 +225,14 @@ void StoreUpgradeController::OnUpgradeClicked() {
     const int price = upgradeCost();
     if (Cash() < price || OwnedCount() >= UpgradesTotal()) return;
     engine::KeyValueStore* store = Store();
-    if (store) SaveKeys::UpgradeOBDone.Write(*store, 1);
-    SetBlockerActiveForFirstUpgrade(false);
-    GameEvents::Publish(GameEvents::SubstractFromWallet{price, 0});
-    OwnNextUpgrade();
+    {
+        // The cash paid and the upgrade owned reach the disk together.
+        engine::KeyValueStore::Transaction purchase(store, "the studio upgrade");
+        if (store) SaveKeys::UpgradeOBDone.Write(*store, 1);
+        SetBlockerActiveForFirstUpgrade(false);
+        GameEvents::Publish(GameEvents::SubstractFromWallet{price, 0});
+        OwnNextUpgrade();
+    }
     UpgradeStore();
 }
 
@@ -271,9 +275,13 @@ void StoreUpgradeController::OnUpgradeAdWatchSuccess(const std::string&, const e
     SendPlacementEvent("rv_complete");
     EndAd();
     if (OwnedCount() >= UpgradesTotal()) return;
-    nextUnlockTime = Now() + static_cast<int64_t>(minutes) * 60;
-    WriteCooldown();
-    OwnNextUpgrade();
+    {
+        // The new cooldown and the upgrade owned reach the disk together.
+        engine::KeyValueStore::Transaction granted(Store(), "the free studio upgrade");
+        nextUnlockTime = Now() + static_cast<int64_t>(minutes) * 60;
+        WriteCooldown();
+        OwnNextUpgrade();
+    }
     UpgradeStore();
 }
 

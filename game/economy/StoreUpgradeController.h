@@ -15,8 +15,8 @@
 //              owned now (5 and 10), a copy of the celebration effect; 0.25 s later the next
 //              object shows, the count goes up and the window and badge are refreshed
 //
-// What one purchase changes in the store is written at the moment of the purchase: the cash
-// with the new count (and, for a free upgrade, the new cooldown). The furnishing itself shows
+// What one purchase changes in the store is written at the moment of the purchase, in one
+// store transaction: the cash with the new count (and, for a free upgrade, the new cooldown). The furnishing itself shows
 // 0.25 s later; a game closed in between finds the upgrade owned and shown at the next start,
 // never cash spent for nothing. Taps in quick succession are priced and limited by the count
 // bought, not the count shown, so no tap pays for an upgrade that does not exist.
