@@ -23,6 +23,7 @@
 #include "game/scenes/DayEndScreen.h"
 #include "game/scenes/DrawingScreen.h"
 #include "game/scenes/GiftBoxScreen.h"
+#include "game/scenes/GunSkinScreen.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/HomeOverlay.h"
 #include "game/scenes/ResultsScreen.h"
@@ -149,6 +150,7 @@ void BuildGameScene(engine::Scene& scene) {
     RaiseOverHomeOverlay(parts);
     BuildBookScreen(parts);
     BuildStoreUpgradeScreen(parts);
+    BuildGunSkinScreen(parts);
     // The pop-ups over the home screen; a VIP who walks in while the day end is up waits
     // under it.
     BuildVipOfferScreen(parts);
@@ -247,14 +249,21 @@ std::vector<std::string> GameScenePictures() {
         "UI/present",
         "UI/sunburst",
         "UI/tip_jar",
-        // The store upgrades' window.
+        // The store upgrades' and the gun skins' windows.
         "UI/Buttons/button_grey_large",
+        "UI/Frames/frame_odd",
+        "UI/arrow_left",
+        "UI/arrow_right",
+        "UI/lock",
     };
     for (const char* furnishing :
          {"01_plant", "02_poster_rose", "03_rug", "04_shelf", "05_floor_lamp",
           "06_poster_swallow", "07_mirror", "08_tool_cart", "09_couch", "10_poster_panther",
           "11_pendant_lights", "12_neon_heart"})
         pictures.push_back(std::string("Studio/Upgrades/") + furnishing);
+    // The gun-skin window's carousel icons.
+    for (int i = 1; i <= 12; ++i)
+        pictures.push_back(std::string("Guns/Icons/TG_") + (i < 10 ? "0" : "") + std::to_string(i));
     for (const char* mood : {"love", "like", "annoyed", "mad"})
         for (int i = 1; i <= 3; ++i)
             pictures.push_back(std::string("UI/Emoji/") + mood + "_" + std::to_string(i));

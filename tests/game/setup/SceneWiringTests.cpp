@@ -75,7 +75,7 @@ const std::vector<Reference<CompleteToastView>> completeToastView = {
     VR_REF(bonusHolder), VR_TO_COME(shareBtn)};
 const std::vector<Reference<MainOverlayView>> mainOverlayView = {
     VR_REF(bg), VR_REF(settingsBtn), VR_REF(hintBtn), VR_REF(debugBtn), VR_REF(bottomBtn),
-    VR_REF(startTatoo), VR_REF(tattooBook), VR_TO_COME(gunSkins), VR_REF(currencyText),
+    VR_REF(startTatoo), VR_REF(tattooBook), VR_REF(gunSkins), VR_REF(currencyText),
     VR_REF(starText), VR_REF(starsGo), VR_REF(bookNotification), VR_REF(specialOffer),
     VR_REF(specialOfferText)};
 const std::vector<Reference<DrawViewController>> drawViewController = {

@@ -1,0 +1,14 @@
+#include "game/economy/TattooGunSkinView.h"
+
+#include "game/base/GameManager.h"
+#include "game/services/SDKInitializer.h"
+
+void TattooGunSkinView::Show() {
+    if (bg) bg->SetActive(true);
+}
+
+void TattooGunSkinView::Hide() {
+    if (bg) bg->SetActive(false);
+    if (GameManager::Instance && GameManager::Instance->adService)
+        GameManager::Instance->adService->ShowCrossPromo();
+}
