@@ -249,12 +249,8 @@ std::vector<std::string> GameScenePictures() {
         "UI/present",
         "UI/sunburst",
         "UI/tip_jar",
-        // The store upgrades' and the gun skins' windows.
+        // The store upgrades' window (the gun skins' shares the book's frames and arrows).
         "UI/Buttons/button_grey_large",
-        "UI/Frames/frame_odd",
-        "UI/arrow_left",
-        "UI/arrow_right",
-        "UI/lock",
     };
     for (const char* furnishing :
          {"01_plant", "02_poster_rose", "03_rug", "04_shelf", "05_floor_lamp",
