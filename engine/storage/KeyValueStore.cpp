@@ -142,7 +142,9 @@ bool HasOurShape(sqlite3* connection, std::string& reason) {
         }
     }
     sqlite3_finalize(raw);
-    bool ok = columns == std::set<std::string>{"key", "type", "value"} && keyIsPrimary;
+    // Columns of someone else's beside ours do not stop the store from working.
+    bool ok = columns.count("key") == 1 && columns.count("type") == 1 &&
+              columns.count("value") == 1 && keyIsPrimary;
     if (!ok) reason = "table kv does not have the columns key (text primary key), type and value";
     return ok;
 }
@@ -405,7 +407,9 @@ void KeyValueStore::Close() {
     persistent = false;
 }
 
-std::optional<KeyValueStore::Value> KeyValueStore::Get(const std::string& key) const {
+std::optional<KeyValueStore::Value> KeyValueStore::Row(const std::string& key, bool& present,
+                                                      std::string& found) const {
+    present = false;
     if (!selectStatement) return std::nullopt;
     sqlite3_stmt* statement = selectStatement.get();
     StatementUse use(statement);
@@ -417,30 +421,75 @@ std::optional<KeyValueStore::Value> KeyValueStore::Get(const std::string& key) c
                    ErrorText(connection.get(), code));
         return std::nullopt;
     }
+    present = true;
     std::string type = ColumnText(statement, 0);
     int valueType = sqlite3_column_type(statement, 1);
     if (type == typeInt && valueType == SQLITE_INTEGER) {
         sqlite3_int64 number = sqlite3_column_int64(statement, 1);
         if (number >= INT_MIN && number <= INT_MAX) return Value(static_cast<int>(number));
-    } else if (type == typeString && valueType != SQLITE_NULL) {
-        return Value(ColumnText(statement, 1));
+        found = "the number " + std::to_string(number) + ", outside 32 bits";
+        return std::nullopt;
     }
-    // A row edited by hand into something we cannot read counts as absent for readers.
+    if (type == typeString && valueType != SQLITE_NULL) return Value(ColumnText(statement, 1));
+    // A row edited by hand into something we cannot read.
+    switch (valueType) {
+        case SQLITE_NULL: found = "no value (NULL)"; break;
+        case SQLITE_FLOAT: found = "the number " + ColumnText(statement, 1); break;
+        case SQLITE_BLOB: found = "raw bytes"; break;
+        default: found = "the text \"" + OneLine(ColumnText(statement, 1)) + "\""; break;
+    }
+    if (type != typeInt && type != typeString) found += " of the unknown type '" + type + "'";
     return std::nullopt;
 }
 
+std::optional<KeyValueStore::Value> KeyValueStore::Get(const std::string& key) const {
+    bool present = false;
+    std::string found;
+    return Row(key, present, found);
+}
+
+bool KeyValueStore::FirstReportOf(const std::string& key) const {
+    return reported.insert(key).second;
+}
+
+void KeyValueStore::ReadAsDefault(const std::string& key, const Value& shown,
+                                  const std::string& found, const char* wanted) const {
+    unreadable[key] = shown;
+    if (!FirstReportOf(key)) return;
+    std::string shownText = std::holds_alternative<int>(shown)
+                                ? std::to_string(std::get<int>(shown))
+                                : "\"" + std::get<std::string>(shown) + "\"";
+    Log::Error("Saved value of '" + key + "' in " + Where() + " is " + found + ", not " + wanted +
+               "; it reads as " + shownText + " and is kept until the game changes it");
+}
+
+bool KeyValueStore::KeepsUnreadable(const std::string& key, const Value& value) const {
+    auto it = unreadable.find(key);
+    return it != unreadable.end() && it->second == value;
+}
+
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
-    std::optional<Value> value = Get(key);
+    bool present = false;
+    std::string found;
+    std::optional<Value> value = Row(key, present, found);
     if (value && std::holds_alternative<int>(*value)) return std::get<int>(*value);
+    if (!present) return defaultValue;
+    if (value) found = "the text \"" + OneLine(std::get<std::string>(*value)) + "\"";
+    ReadAsDefault(key, Value(defaultValue), found, "a whole number");
     return defaultValue;
 }
 
 std::string KeyValueStore::GetString(const std::string& key,
                                      const std::string& defaultValue) const {
-    std::optional<Value> value = Get(key);
+    bool present = false;
+    std::string found;
+    std::optional<Value> value = Row(key, present, found);
     if (value && std::holds_alternative<std::string>(*value)) {
         return std::get<std::string>(*value);
     }
+    if (!present) return defaultValue;
+    if (value) found = "the whole number " + std::to_string(std::get<int>(*value));
+    ReadAsDefault(key, Value(defaultValue), found, "text");
     return defaultValue;
 }
 
@@ -462,11 +511,17 @@ std::vector<std::string> KeyValueStore::Keys() const {
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-    if (Write(key, typeInt, Value(value))) Notify(key, Value(value));
+    if (KeepsUnreadable(key, Value(value))) return;
+    if (!Write(key, typeInt, Value(value))) return;
+    unreadable.erase(key);
+    Notify(key, Value(value));
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-    if (Write(key, typeString, Value(value))) Notify(key, Value(value));
+    if (KeepsUnreadable(key, Value(value))) return;
+    if (!Write(key, typeString, Value(value))) return;
+    unreadable.erase(key);
+    Notify(key, Value(value));
 }
 
 bool KeyValueStore::Write(const std::string& key, const char* type, const Value& value) {
@@ -567,6 +622,7 @@ void KeyValueStore::DeleteKey(const std::string& key) {
         if (!Step(deleteStatement.get(), "the deletion of key '" + key + "'")) return;
         deleted = sqlite3_changes(connection.get()) > 0;
     }
+    unreadable.erase(key);
     if (deleted) Notify(key, std::nullopt);
 }
 
@@ -577,6 +633,7 @@ void KeyValueStore::DeleteAll() {
         StatementUse use(deleteAllStatement.get());
         if (!Step(deleteAllStatement.get(), "the deletion of every key")) return;
     }
+    unreadable.clear();
     for (const std::string& key : keys) Notify(key, std::nullopt);
 }
 

@@ -14,8 +14,14 @@
 // deleted. When no store can be opened in the folder at all, the store lives in memory for
 // this run. Each of these writes one error line naming the file.
 //
-// A key holds one type at a time. Reading it as the other type returns the reader's default,
-// and writing it with the other type replaces it.
+// A key holds one type at a time. Writing it with the other type replaces it.
+//
+// A saved value the reader cannot use (text where a number belongs, a number that is not a
+// whole 32-bit one, a null, an int read as text) reads as the reader's default, and one error
+// line per key and run names the key, what it holds and the default. The stored value is kept
+// as it is until the game really changes that key: writing back the very default it was read
+// as leaves it alone, any other write replaces it. A `kv` table with columns of its own beside
+// key, type and value is read and written as it is.
 //
 // One player action, one transaction. Whatever writes several keys for one thing the player
 // did (a level's Play, a purchase, a reward, an unlock) holds a Transaction for the length of
@@ -39,8 +45,10 @@
 // A write outside any scope is its own action, with its own line when it fails.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -106,6 +114,10 @@ public:
     // Deletes every key; the listener hears one deletion per key that was there.
     void DeleteAll();
 
+    // True the first time it is asked about a key in this store's life: who reports an
+    // unreadable value asks first, so each such key gets one line whoever reads it.
+    bool FirstReportOf(const std::string& key) const;
+
     // One listener at a time; setting another replaces it, an empty one removes it.
     void SetChangeListener(ChangeListener listener);
 
@@ -145,6 +157,14 @@ private:
     void EndAction();
     void FailAction(const std::string& reason);
     void Notify(const std::string& key, const std::optional<Value>& value) const;
+    // The row's readable value, with `present` telling a missing key from an unusable row and
+    // `found` describing what an unusable row holds.
+    std::optional<Value> Row(const std::string& key, bool& present, std::string& found) const;
+    // The default an unusable row was read as, for this run.
+    void ReadAsDefault(const std::string& key, const Value& shown, const std::string& found,
+                       const char* wanted) const;
+    // True when a write of `value` only restates what an unusable row was read as.
+    bool KeepsUnreadable(const std::string& key, const Value& value) const;
     std::string Where() const;
 
     Connection connection;
@@ -156,6 +176,8 @@ private:
     ChangeListener listener;
     std::filesystem::path filePath;
     bool persistent = false;
+    mutable std::map<std::string, Value> unreadable;
+    mutable std::set<std::string> reported;
     int transactionDepth = 0;
     bool transactionFailed = false;
     std::string transactionAction;

@@ -6,6 +6,7 @@
 #include "game/base/AudioManager.h"
 #include "game/base/SaveKeys.h"
 #include "game/base/Vibrations.h"
+#include "game/content/TattooConfig.h"
 
 // The hub's start-up, which knows every controller, is in game/hub/GameManagerStartUp.cpp.
 
@@ -25,6 +26,28 @@ int GameManager::CurrentGroup(const engine::KeyValueStore& store) {
 
 void GameManager::SetCurrentGroup(engine::KeyValueStore& store, int value) {
     (SeasonEvent(store) == 1 ? SaveKeys::CurSeasonGroup : SaveKeys::CurGroup).Write(store, value);
+}
+
+void GameManager::KeepGroupsInRange(engine::KeyValueStore& store, const TattooConfig& config) {
+    struct Saved {
+        const SaveKeys::Int& key;
+        std::size_t groups;
+        const char* kind;
+    };
+    for (const Saved& saved : {Saved{SaveKeys::CurGroup, config.Tattoos().size(), "regular"},
+                               Saved{SaveKeys::CurSeasonGroup, config.seasonTattoos.size(),
+                                     "seasonal"}}) {
+        if (saved.groups == 0 || !saved.key.Exists(store)) continue;
+        const int group = saved.key.Read(store);
+        const int last = static_cast<int>(saved.groups) - 1;
+        if (group >= 0 && group <= last) continue;
+        const int inRange = group < 0 ? 0 : last;
+        engine::Log::Error(std::string("GameManager: saved \"") + saved.key.key + "\" is " +
+                           std::to_string(group) + ", but the catalogue has " +
+                           std::to_string(saved.groups) + " " + saved.kind +
+                           " tattoo groups; going on with group " + std::to_string(inRange));
+        saved.key.Write(store, inRange);
+    }
 }
 
 int GameManager::CurrentLevel(const engine::KeyValueStore& store) {

@@ -89,6 +89,9 @@ public:
     static void SetSeasonEvent(engine::KeyValueStore& store, int value);
     static int CurrentGroup(const engine::KeyValueStore& store);
     static void SetCurrentGroup(engine::KeyValueStore& store, int value);
+    // Brings a saved "CurGroup" or "CurSeasonGroup" outside the catalogue's groups (a damaged
+    // save, a later build with fewer groups) back to the nearest group, with one log line each.
+    static void KeepGroupsInRange(engine::KeyValueStore& store, const TattooConfig& config);
     static int CurrentLevel(const engine::KeyValueStore& store);
     static void SetCurrentLevel(engine::KeyValueStore& store, int value);
 

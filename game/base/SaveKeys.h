@@ -8,6 +8,7 @@
 // Values are written through the moment they change; there is no copy to flush. Flags are
 // ints, 1 = on and 0 = off unless the key says otherwise. Where a key is read with more than
 // one default, the other defaults are named constants beside it.
+#include <limits>
 #include <string>
 
 #include "engine/storage/KeyValueStore.h"
@@ -119,6 +120,17 @@ struct SaveKeys {
     static constexpr Setting ConsentDialogDisplayed{"ConsentDialogDisplayed", 0, 0};
     // 1 asks the consent scene to open straight on the data settings.
     static constexpr Setting DirectToDataControl{"DirectToDataControl", 0, 0};
+
+    // Counters ("TotalStars", "GamesPlayed", "LvlDone") stop at the 32-bit limits instead of
+    // wrapping around.
+    static int Saturated(long long value) {
+        if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+        if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+        return static_cast<int>(value);
+    }
+    static int AddSaturating(int value, int amount) {
+        return Saturated(static_cast<long long>(value) + amount);
+    }
 
     // --- Keys built at run time -------------------------------------------------------------
     // A tattoo's progress lives under its reference picture's name (TattooData::tattoo.Name()):

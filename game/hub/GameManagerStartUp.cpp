@@ -79,6 +79,7 @@ void GameManager::Awake() {
     if (store) {
         SetSeasonEvent(*store, 0);
         Step("SeasonEvent = 0");
+        if (tattooConfig()) KeepGroupsInRange(*store, *tattooConfig());
     } else {
         engine::Log::Error("GameManager: the engine has no key-value store; progress and the "
                            "wallet are not loaded");

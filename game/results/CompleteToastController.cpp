@@ -344,7 +344,7 @@ engine::Routine CompleteToastController::Evaluate(float fraction) {
     }
     co_await WaitForSeconds{0.6f};
 
-    const int totalTemp = total + StarsEarned(fraction);
+    const int totalTemp = SaveKeys::AddSaturating(total, StarsEarned(fraction));
     SetShown(view->nextUnlockHolder, true);
     SetShown(view->unlockStars, true);
     if (view->myStars) view->myStars->text = std::to_string(totalTemp);
@@ -428,7 +428,7 @@ engine::Routine CompleteToastController::EvaluateDone(float fraction, bool bonus
     SetShown(view->starClaimAdVFX, false);
 
     const int earned = StarsEarned(fraction);
-    total += earned;
+    total = SaveKeys::AddSaturating(total, earned);
     if (auto* store = Store()) {
         const std::string key = data.tattoo.Name();
         if (!key.empty()) {
@@ -525,7 +525,7 @@ void CompleteToastController::OnRewardDoneStars(const std::string&, const engine
     RemoveSubscriptions();
     StopAllRoutines();
     StartRoutine(EvaluateDone(stars, true));
-    total += starBonus;
+    total = SaveKeys::AddSaturating(total, starBonus);
     if (GameManager::Instance && GameManager::Instance->audioManager)
         GameManager::Instance->audioManager->UnmuteFromAd();
 }
@@ -564,7 +564,7 @@ void CompleteToastController::OnPlay() {
         // other screens save, reach the disk together when this scope ends.
         engine::KeyValueStore::Transaction level(Store(), "the finished level");
         if (auto* store = Store()) {
-            const int played = SaveKeys::GamesPlayed.Read(*store) + 1;
+            const int played = SaveKeys::AddSaturating(SaveKeys::GamesPlayed.Read(*store), 1);
             SaveKeys::GamesPlayed.Write(*store, played);
             const int perDay = hub ? hub->tattoosPerDay : 0;
             const int giftDay = hub ? hub->giftBoxDay : 0;
@@ -576,7 +576,8 @@ void CompleteToastController::OnPlay() {
                 SaveKeys::GiftBox.Write(*store, 1);
             }
             SaveKeys::TotalStars.Write(*store, total);
-            SaveKeys::LvlDone.Write(*store, SaveKeys::LvlDone.Read(*store) + 1);
+            SaveKeys::LvlDone.Write(*store,
+                                    SaveKeys::AddSaturating(SaveKeys::LvlDone.Read(*store), 1));
         }
         GameEvents::Publish(GameEvents::BackToHome{});
         GameEvents::Publish(GameEvents::BackFromDrwaing{SentStars()});

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,111 @@ TEST(SavedProgress, UnderAFileSizeLimitWritesFailWithLogLinesAndTheGameRunsOnAnd
     run.Run("frames 1\nautoplay 1 1\n");
     ASSERT_EQ(run.status, 0) << run.Output();
     EXPECT_EQ(std::stoi(LevelValues(run.Data()).at("LvlDone")), afterLimit + 1);
+}
+
+void Sql(const fs::path& data, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open((data / engine::KeyValueStore::fileName).c_str(), &db);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << sql << ": " << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::string Stored(const fs::path& data, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open((data / engine::KeyValueStore::fileName).c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    std::string value = "(absent)";
+    sqlite3_prepare_v2(db, "SELECT quote(value) FROM kv WHERE key = ?1", -1, &statement,
+                       nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// A store as this build writes it, with one row per value; `extra` goes after it.
+std::string Store(const std::string& rows, const std::string& extra = "") {
+    return "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+           "INSERT INTO kv VALUES ('ConsentDialogDisplayed', 'int', 1), ('LvlDone', 'int', 5)" +
+           rows + ";" + extra;
+}
+
+// What each start makes of a damaged store or value: the error lines it writes, and what it
+// keeps. Each case starts the game on its store and plays one level (or none).
+TEST(SavedProgress, EachStartReportsADamagedStoreOrValueOnceAndKeepsWhatItCan) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& data)> damage;
+        bool playLevel;
+        // Texts the start's error lines contain, one line each; nothing else is an error.
+        std::vector<std::string> errors;
+        // Stored values afterwards, as SQLite quotes them.
+        std::map<std::string, std::string> stored;
+    } cases[] = {
+        {"not a database",
+         [](const fs::path& data) {
+             std::ofstream(data / engine::KeyValueStore::fileName) << std::string(5000, 'x');
+         },
+         true, {"is damaged (file is not a database); moved it to"}, {{"LvlDone", "1"}}},
+        {"a table with a column of its own",
+         [](const fs::path& data) {
+             Sql(data, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT, value, note);"
+                       "INSERT INTO kv VALUES ('ConsentDialogDisplayed', 'int', 1, NULL),"
+                       "('LvlDone', 'int', 5, 'kept by another tool')");
+         },
+         true, {}, {{"LvlDone", "6"}}},
+        {"text where the level count belongs, read at every start",
+         [](const fs::path& data) {
+             Sql(data, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                       "value); INSERT INTO kv VALUES ('ConsentDialogDisplayed', 'int', 1), "
+                       "('LvlDone', 'int', 'five')");
+         },
+         false, {"'LvlDone'"}, {{"LvlDone", "'five'"}}},
+        // A counter the level really advances counts on from its default.
+        {"text where a counter belongs, then a level",
+         [](const fs::path& data) { Sql(data, Store(", ('GamesPlayed', 'int', 'seven')")); },
+         true, {"'GamesPlayed'"}, {{"GamesPlayed", "1"}, {"LvlDone", "6"}}},
+        {"a fraction and a number outside 32 bits, then a level",
+         [](const fs::path& data) {
+             Sql(data, Store(", ('RND', 'int', 3.5), ('TotalStars', 'int', 99999999999)"));
+         },
+         true, {"'RND'", "'TotalStars'"}, {{"RND", "3.5"}, {"LvlDone", "6"}}},
+        {"counters at the 32-bit limit",
+         [](const fs::path& data) {
+             Sql(data, Store(", ('TotalStars', 'int', 2147483647), "
+                             "('GamesPlayed', 'int', 2147483647)"));
+         },
+         true, {}, {{"TotalStars", "2147483647"}, {"GamesPlayed", "2147483647"}}},
+        {"a tattoo group the catalogue does not have",
+         [](const fs::path& data) { Sql(data, Store(", ('CurGroup', 'int', -3)")); },
+         true, {"\"CurGroup\" is -3"}, {{"CurGroup", "0"}, {"LvlDone", "6"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::ProgramRun run(std::string("damaged-") + c.name);
+        c.damage(run.Data());
+        // Without a level, the start runs on past the splash into the studio.
+        run.Run(c.playLevel ? "frames 1\nautoplay 1 1\nframes 30\n" : "frames 1\nframes 400\n");
+        ASSERT_EQ(run.status, 0) << run.Output();
+        // The store opens before the trace starts, so the error lines are read where the
+        // program printed them.
+        std::vector<std::string> errors;
+        std::istringstream printed(run.Output());
+        for (std::string line; std::getline(printed, line);)
+            if (line.rfind("[Error]", 0) == 0) errors.push_back(line);
+        EXPECT_EQ(errors.size(), c.errors.size()) << run.Output();
+        for (const std::string& wanted : c.errors) {
+            int lines = 0;
+            for (const std::string& line : errors) lines += line.find(wanted) != std::string::npos;
+            EXPECT_EQ(lines, 1) << wanted << "\n" << run.Output();
+        }
+        for (const auto& [key, value] : c.stored) EXPECT_EQ(Stored(run.Data(), key), value) << key;
+    }
 }
 
 }  // namespace

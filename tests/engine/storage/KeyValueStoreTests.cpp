@@ -407,23 +407,87 @@ TEST_F(KeyValueStoreTest, AStoreMadeByHandWithTheSameShapeIsKept) {
 }
 
 // Rows edited by hand into something that is not a valid value of their type.
-TEST_F(KeyValueStoreTest, UnreadableRowsReadAsTheDefault) {
+// Values a player's store can come to hold by hand edits, other tools or older builds: each
+// reads as the reader's default with one line naming it, and stays as it is until the game
+// really changes the key.
+TEST_F(KeyValueStoreTest, UnreadableValuesAreReportedOnceAndKeptUntilReallyChanged) {
+    struct Case {
+        const char* key;
+        const char* sql;       // the row as stored
+        bool asInt;            // read as an int (else as text)
+        const char* says;      // what the line reports the row to hold
+    } cases[] = {
+        {"TextInInt", "('TextInInt', 'int', 'abc')", true, "the text \"abc\""},
+        {"StringForInt", "('StringForInt', 'string', '2')", true, "the text \"2\""},
+        {"NotANumber", "('NotANumber', 'int', NULL)", true, "no value (NULL)"},
+        {"Fraction", "('Fraction', 'int', 3.5)", true, "the number 3.5"},
+        {"Huge", "('Huge', 'int', 4294967296)", true, "outside 32 bits"},
+        {"NullString", "('NullString', 'string', NULL)", false, "no value (NULL)"},
+        {"IntForString", "('IntForString', 'int', 7)", false, "the whole number 7"},
+    };
     {
         auto store = KeyValueStore::Open(folder.Path());
         store->SetInt("seed", 0);
     }
     {
         RawDatabase raw(File());
-        raw.Run(
-            "INSERT INTO kv VALUES ('TextInInt', 'int', 'abc'), ('Huge', 'int', 4294967296),"
-            "('Real', 'int', 1.5), ('NullString', 'string', NULL)");
+        for (const Case& c : cases) raw.Run(std::string("INSERT INTO kv VALUES ") + c.sql);
     }
     auto store = KeyValueStore::Open(folder.Path());
-    for (const char* key : {"TextInInt", "Huge", "Real"}) {
-        EXPECT_EQ(store->GetInt(key, -7), -7) << key;
-        EXPECT_TRUE(store->HasKey(key)) << key;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ErrorLines errors;
+        for (int read = 0; read < 3; ++read) {
+            if (c.asInt) {
+                EXPECT_EQ(store->GetInt(c.key, -7), -7);
+            } else {
+                EXPECT_EQ(store->GetString(c.key, "d"), "d");
+            }
+        }
+        ASSERT_EQ(errors.lines.size(), 1u) << "reported once, however often it is read";
+        EXPECT_NE(errors.lines[0].find(std::string("'") + c.key + "'"), std::string::npos)
+            << errors.lines[0];
+        EXPECT_NE(errors.lines[0].find(c.says), std::string::npos) << errors.lines[0];
+        EXPECT_TRUE(store->HasKey(c.key));
+        // Writing back what it read as is no change: the stored row stays for a person to mend.
+        const std::string before = RawDatabase(File()).Rows(
+            std::string("SELECT type, quote(value) FROM kv WHERE key = '") + c.key + "'")[0];
+        if (c.asInt) {
+            store->SetInt(c.key, -7);
+        } else {
+            store->SetString(c.key, "d");
+        }
+        EXPECT_EQ(RawDatabase(File()).Rows(std::string("SELECT type, quote(value) FROM kv "
+                                                       "WHERE key = '") + c.key + "'")[0],
+                  before);
+        // A real change replaces it.
+        if (c.asInt) {
+            store->SetInt(c.key, 5);
+            EXPECT_EQ(store->GetInt(c.key, -7), 5);
+        } else {
+            store->SetString(c.key, "new");
+            EXPECT_EQ(store->GetString(c.key, "d"), "new");
+        }
+        EXPECT_EQ(errors.lines.size(), 1u);
     }
-    EXPECT_EQ(store->GetString("NullString", "d"), "d");
+}
+
+TEST_F(KeyValueStoreTest, ATableWithColumnsOfItsOwnIsReadAndWrittenNotMovedAside) {
+    {
+        RawDatabase raw(File());
+        raw.Run(
+            "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT, value, note TEXT);"
+            "INSERT INTO kv VALUES ('LvlDone', 'int', 2, 'from the old tool')");
+    }
+    ErrorLines errors;
+    auto store = KeyValueStore::Open(folder.Path());
+    EXPECT_TRUE(errors.lines.empty()) << errors.lines[0];
+    EXPECT_TRUE(DamagedNames(folder.Path()).empty());
+    EXPECT_EQ(store->GetInt("LvlDone"), 2);
+    store->SetInt("LvlDone", 3);
+    store->SetInt("TotalStars", 4);
+    EXPECT_EQ(RawDatabase(File()).Rows("SELECT key, value, note FROM kv ORDER BY key"),
+              (std::vector<std::string>{"LvlDone|3|from the old tool", "TotalStars|4|NULL"}));
 }
 
 // ---- damaged and unavailable files

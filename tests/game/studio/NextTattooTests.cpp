@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 #include <functional>
 #include <string>
 
@@ -149,9 +151,28 @@ TEST(NextTattoo, AVipCustomerGetsATattooOfTheVipGroup) {
     EXPECT_EQ(SaveKeys::CurLvl.Read(floor.store()), -1);
 }
 
-TEST(NextTattoo, AGroupIndexOutsideTheCatalogueGivesAnEmptyRequestInsteadOfACrash) {
-    FloorScene floor([](engine::KeyValueStore& s) { SaveKeys::CurGroup.Write(s, 7); });
-    EXPECT_TRUE(floor.manager->newTattooData.tattoo.Name().empty());
+// A damaged save, or a later build with fewer groups, must not serve a blank tattoo on every
+// start: the group is brought back into the catalogue with one line.
+TEST(NextTattoo, AGroupIndexOutsideTheCatalogueIsBroughtBackIntoRangeWithOneLine) {
+    struct Case {
+        int saved;
+        int group;
+        const char* tattoo;
+    } cases[] = {{7, 1, "b0"}, {2, 1, "b0"}, {-4, 0, "a0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::vector<std::string> errors;
+        int id = engine::Log::AddListener([&](engine::LogKind kind, const std::string& text) {
+            if (kind == engine::LogKind::Error) errors.push_back(text);
+        });
+        FloorScene floor([&c](engine::KeyValueStore& s) { SaveKeys::CurGroup.Write(s, c.saved); });
+        engine::Log::RemoveListener(id);
+        EXPECT_EQ(floor.manager->newTattooData.tattoo.Name(), c.tattoo);
+        EXPECT_EQ(SaveKeys::CurGroup.Read(floor.store()), c.group);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("\"CurGroup\" is " + std::to_string(c.saved)), std::string::npos)
+            << errors[0];
+    }
 }
 
 }  // namespace
