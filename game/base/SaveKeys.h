@@ -85,6 +85,9 @@ struct SaveKeys {
     static constexpr Int PainOB{"PainOB", 0};
     // 1 = the drawing screen's controls are laid out for the left hand.
     static constexpr Setting LeftHandControl{"LeftHandControl", 0, 0};
+    // 1 = every ink wears its symbol: on the colour buttons, and as a faint pattern in the
+    // regions of the wanted tattoo in the speech bubble and of the drawing screen's outline.
+    static constexpr Setting InkSymbols{"InkSymbols", 0, 0};
 
     // --- Results, day end, offers -----------------------------------------------------------
     static constexpr Int TotalStars{"TotalStars", 0};

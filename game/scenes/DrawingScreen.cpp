@@ -20,6 +20,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/base/GameManager.h"
+#include "game/drawing/InkSymbolMarks.h"
+#include "game/drawing/InkSymbols.h"
+#include "game/drawing/InkSymbolsOverlay.h"
 #include "game/drawing/BrushSettingView.h"
 #include "game/drawing/DrawView.h"
 #include "game/drawing/DrawViewController.h"
@@ -69,6 +72,16 @@ std::shared_ptr<engine::Sprite> Dimmed(const std::shared_ptr<engine::Sprite>& on
     sprite->texture = std::move(texture);
     sprite->name = on->name + "_off";
     return sprite;
+}
+
+// Ink i's symbol, drawn in the colour that stands out on that ink.
+std::shared_ptr<engine::Sprite> SymbolSprite(int i) {
+    constexpr int side = 96;
+    auto texture = std::make_shared<engine::Texture>(side, side);
+    texture->SetPixels32(InkSymbols::SymbolPicture(i, side, InkSymbols::MarkColour(i)));
+    texture->Apply();
+    texture->SetName("ink_symbol_" + std::to_string(i));
+    return std::make_shared<engine::Sprite>(engine::Sprite::FromTexture(std::move(texture)));
 }
 
 std::shared_ptr<const engine::AudioClip> Sound(engine::Resources* resources, const char* name) {
@@ -323,11 +336,17 @@ void BuildPanels(const Builder& b, GameObject& tray, DrawViewController& control
     controller.brushWidthView = &widths;
 
     BrushSettingView& colours = Panel(b, tray, "ColorPanel");
+    auto& marks = colours.bg->AddComponent<InkSymbolMarks>();
     for (int i = 0; i < 12; ++i) {
         float x = (i % 6 - 2.5f) * 172;
         float y = i < 6 ? 285.0f : 105.0f;
         ButtonData item = b.Item("Swatch", *colours.bg, {x, y - 10}, 112, "UI/Tools/swatch");
         item.icon->color = Color::From32(DrawViewController::palette[i].colour);
+        GameObject& symbol = b.Fill("Symbol", item.btn->gameObject(), 26);
+        auto& mark = symbol.AddComponent<engine::ui::Image>();
+        mark.sprite = SymbolSprite(i);
+        mark.raycastTarget = false;
+        marks.marks.push_back(&symbol);
         GameObject& caption =
             b.Place("Label", item.btn->gameObject(), {0.5f, 0}, {0, -26}, {160, 40});
         b.Text(caption, DrawViewController::palette[i].label, 30);
@@ -515,6 +534,15 @@ void BuildDrawingScreen(GameSceneParts& parts) {
     }
     view.brush = parts.gunBrush;
     view.outline = parts.outline;
+    // The ink symbols' pattern lies on the outline, patterned from the tattoo the reference
+    // card shows.
+    if (parts.outline) {
+        auto& symbols = scene.CreateObject("InkSymbols", &parts.outline->gameObject())
+                            .AddComponent<InkSymbolsOverlay>();
+        symbols.follow = parts.outline;
+        symbols.tattooImage = view.refImg;
+        symbols.opacity = 0.55f;
+    }
     if (parts.outline) controller.outlineSortingBase = parts.outline->sortingOrder - 3;
     controller.maskImg = parts.maskLayer;
 

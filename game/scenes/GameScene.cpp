@@ -229,6 +229,7 @@ std::vector<std::string> GameScenePictures() {
         "UI/Consent/row",
         "UI/Consent/warning",
         "UI/Settings/hand",
+        "UI/Settings/symbols",
         "UI/Settings/music",
         "UI/Settings/off",
         "UI/Settings/sound",

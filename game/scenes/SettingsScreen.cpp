@@ -127,7 +127,7 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     view.musicBtn = &Option(kit, options, "Music", 0, "UI/Settings/music", "Music");
     view.soundBtn = &Option(kit, options, "Sound", 290, "UI/Settings/sound", "Sound");
 
-    GameObject& hand = kit.Place("LeftHand", panel, {0.5f, 1}, {0, -740}, {860, 170});
+    GameObject& hand = kit.Place("LeftHand", panel, {0.5f, 1}, {0, -640}, {860, 170});
     auto& handPlate = hand.AddComponent<engine::ui::Image>();
     handPlate.sprite = kit.Sprite("UI/Consent/row");
     handPlate.type = engine::ui::ImageType::Sliced;
@@ -138,9 +138,21 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     handText.alignment = engine::ui::TextAlignment::MiddleLeft;
     view.leftHandControl = &Switch(kit, hand);
 
-    view.gdprBtn = &kit.Button("GdprBtn", panel, {0.5f, 1}, {0, -950}, {700, 170},
+    GameObject& symbols = kit.Place("InkSymbols", panel, {0.5f, 1}, {0, -830}, {860, 170});
+    auto& symbolsPlate = symbols.AddComponent<engine::ui::Image>();
+    symbolsPlate.sprite = kit.Sprite("UI/Consent/row");
+    symbolsPlate.type = engine::ui::ImageType::Sliced;
+    symbolsPlate.border = {60, 60, 60, 60};
+    kit.Picture(kit.Place("Icon", symbols, {0, 0.5f}, {30, 0}, {120, 120}),
+                "UI/Settings/symbols");
+    auto& symbolsText =
+        kit.Text(symbols, "Text", {0, 0.5f}, {170, 0}, {460, 120}, "Ink symbols", 50);
+    symbolsText.alignment = engine::ui::TextAlignment::MiddleLeft;
+    view.inkSymbols = &Switch(kit, symbols);
+
+    view.gdprBtn = &kit.Button("GdprBtn", panel, {0.5f, 1}, {0, -1010}, {700, 170},
                                "UI/Buttons/button_teal_large", "DATA SETTINGS", 64);
-    GameObject& follow = kit.Place("FollowBtn", panel, {0.5f, 1}, {0, -1150}, {700, 110});
+    GameObject& follow = kit.Place("FollowBtn", panel, {0.5f, 1}, {0, -1165}, {700, 110});
     follow.AddComponent<engine::ui::Image>().color = engine::Color(1, 1, 1, 0);
     kit.Text(follow, "Text", {0.5f, 0.5f}, {0, 0}, {700, 110}, "Follow the studio", 46,
              engine::Color(0.13f, 0.45f, 0.43f, 1));

@@ -10,6 +10,7 @@
 //       SafeArea/Panel/Options/Music/Btn
 //       SafeArea/Panel/Options/Sound/Btn
 //       SafeArea/Panel/LeftHand/Toggle       left-handed drawing controls
+//       SafeArea/Panel/InkSymbols/Toggle     a symbol on every ink
 //       SafeArea/Panel/GdprBtn               shown only where consent applies
 //       SafeArea/Panel/FollowBtn             the studio's social page
 //       SafeArea/Panel/DebugPanel/DebugBtn   revealed by DebugMode

@@ -33,6 +33,8 @@ public:
     engine::ui::Button* debugBtn = nullptr;
     engine::GameObject* debugPanel = nullptr;
     engine::ui::Toggle* leftHandControl = nullptr;
+    // Marks every ink with a symbol of its own, for players who cannot tell the inks apart.
+    engine::ui::Toggle* inkSymbols = nullptr;
     // Hides and shows the cross-promotion view; found in the scene when unset.
     SDKInitializer* sdkInitializer = nullptr;
 
@@ -44,6 +46,7 @@ public:
     engine::ui::Button* Debug() const { return debugBtn; }
     engine::GameObject* DebugPanel() const { return debugPanel; }
     engine::ui::Toggle* LeftHandControl() const { return leftHandControl; }
+    engine::ui::Toggle* InkSymbols() const { return inkSymbols; }
 
     // Stops drawing, plays the intro (which shows bg) and hides the cross-promotion view.
     void Show();

@@ -44,6 +44,12 @@ void SettingsViewController::Start() {
         view->leftHandControl->SetIsOnWithoutNotify(
             store && SaveKeys::LeftHandControl.Read(*store) == 1);
     }
+    if (view->inkSymbols) {
+        view->inkSymbols->onValueChanged.Connect(*this,
+                                                 [this](bool on) { OnInkSymbolsChanged(on); });
+        auto* store = GetEngine().Find<engine::KeyValueStore>();
+        view->inkSymbols->SetIsOnWithoutNotify(store && SaveKeys::InkSymbols.Read(*store) == 1);
+    }
     GameEvents::Receive<GameEvents::DebugMode>().Subscribe(
         *this, [view](const GameEvents::DebugMode&) {
             if (view->debugPanel) view->debugPanel->SetActive(true);
@@ -111,6 +117,14 @@ void SettingsViewController::OnLeftHandChanged(bool on) {
     if (settingsView && settingsView->leftHandControl)
         settingsView->leftHandControl->SetIsOnWithoutNotify(
             SaveKeys::LeftHandControl.Read(*store) == 1);
+}
+
+void SettingsViewController::OnInkSymbolsChanged(bool on) {
+    auto* store = GetEngine().Find<engine::KeyValueStore>();
+    if (!store) return;
+    SaveKeys::InkSymbols.Write(*store, on ? 1 : 0);
+    if (settingsView && settingsView->inkSymbols)
+        settingsView->inkSymbols->SetIsOnWithoutNotify(SaveKeys::InkSymbols.Read(*store) == 1);
 }
 
 void SettingsViewController::RefreshMarkers() {

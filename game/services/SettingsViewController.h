@@ -4,6 +4,7 @@
 //   vibration    flips "Vibration" (1 unless it was 1)
 //   music, sound mute or unmute the group through the audio manager, which stores the key
 //   left hand    stores "LeftHandControl" 1 or 0 on every change
+//   ink symbols  stores "InkSymbols" 1 or 0 on every change
 //   data settings shown only where the ad SDK says consent applies (decided when it reports
 //                initialised); opens the build's first scene on the data settings
 //   DebugMode    reveals the debug panel until the scene ends
@@ -34,6 +35,7 @@ private:
     void FlipMusic();
     void FlipSound();
     void OnLeftHandChanged(bool on);
+    void OnInkSymbolsChanged(bool on);
     AudioManager* Audio();
 
 };

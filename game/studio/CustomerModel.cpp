@@ -1,3 +1,4 @@
+#include "game/drawing/InkSymbolsOverlay.h"
 #include "game/studio/CustomerModel.h"
 
 #include <map>
@@ -258,6 +259,12 @@ Character& CustomerModel::Build(const CharacterTemplate& record, engine::GameObj
     ref.transform.localPosition = refPosition;
     ref.transform.localScale = {refScale, refScale, 1};
     character.refTattoo = &AddRenderer(ref, nullptr, bubbleOrder + 1);
+    // The ink symbols' pattern over the wanted tattoo; cells larger than on the drawing
+    // screen, since the bubble shows the tattoo small.
+    auto& symbols = scene.CreateObject("InkSymbols", &ref).AddComponent<InkSymbolsOverlay>();
+    symbols.follow = character.refTattoo;
+    symbols.tattooRenderer = character.refTattoo;
+    symbols.cell = 96;
     bubble.SetActive(false);
 
     auto walk = std::make_shared<engine::AnimatorOverrideController>();

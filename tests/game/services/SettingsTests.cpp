@@ -150,14 +150,30 @@ TEST_F(Settings, StoredChoicesShowWhenTheSceneStarts) {
     EXPECT_EQ(Volume("SFXVolume"), 0);
 }
 
-TEST_F(Settings, TheLeftHandToggleStoresEveryChange) {
+TEST_F(Settings, TheLeftHandAndInkSymbolTogglesStartOffAndStoreEveryChange) {
     Boot();
     Open();
-    for (int expected : {1, 0, 1}) {
-        ASSERT_TRUE(Tap(panel + "LeftHand/Toggle"));
-        EXPECT_EQ(SaveKeys::LeftHandControl.Read(*store), expected);
-        EXPECT_EQ(view->leftHandControl->isOn(), expected == 1);
+    struct Case {
+        const char* path;
+        SaveKeys::Setting key;
+        engine::ui::Toggle* toggle;
+    };
+    const Case cases[] = {{"LeftHand/Toggle", SaveKeys::LeftHandControl, view->leftHandControl},
+                          {"InkSymbols/Toggle", SaveKeys::InkSymbols, view->inkSymbols}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_NE(c.toggle, nullptr);
+        EXPECT_FALSE(c.key.Exists(*store));
+        EXPECT_FALSE(c.toggle->isOn());
+        for (int expected : {1, 0, 1}) {
+            ASSERT_TRUE(Tap(panel + c.path));
+            EXPECT_EQ(c.key.Read(*store), expected);
+            EXPECT_EQ(c.toggle->isOn(), expected == 1);
+        }
     }
+    // Each toggle keeps to its own key.
+    EXPECT_EQ(SaveKeys::LeftHandControl.Read(*store), 1);
+    EXPECT_EQ(SaveKeys::InkSymbols.Read(*store), 1);
 }
 
 TEST_F(Settings, WhileOpenTheGunCannotDrawAndTheBackKeyOrCloseButtonEndThat) {
