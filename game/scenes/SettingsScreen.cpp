@@ -150,9 +150,9 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     symbolsText.alignment = engine::ui::TextAlignment::MiddleLeft;
     view.inkSymbols = &Switch(kit, symbols);
 
-    view.gdprBtn = &kit.Button("GdprBtn", panel, {0.5f, 1}, {0, -1010}, {700, 170},
+    view.gdprBtn = &kit.Button("GdprBtn", panel, {0.5f, 1}, {0, -1000}, {700, 170},
                                "UI/Buttons/button_teal_large", "DATA SETTINGS", 64);
-    GameObject& follow = kit.Place("FollowBtn", panel, {0.5f, 1}, {0, -1165}, {700, 110});
+    GameObject& follow = kit.Place("FollowBtn", panel, {0.5f, 1}, {0, -1180}, {700, 110});
     follow.AddComponent<engine::ui::Image>().color = engine::Color(1, 1, 1, 0);
     kit.Text(follow, "Text", {0.5f, 0.5f}, {0, 0}, {700, 110}, "Follow the studio", 46,
              engine::Color(0.13f, 0.45f, 0.43f, 1));
