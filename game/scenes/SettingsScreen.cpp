@@ -127,7 +127,7 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     view.musicBtn = &Option(kit, options, "Music", 0, "UI/Settings/music", "Music");
     view.soundBtn = &Option(kit, options, "Sound", 290, "UI/Settings/sound", "Sound");
 
-    GameObject& hand = kit.Place("LeftHand", panel, {0.5f, 1}, {0, -640}, {860, 170});
+    GameObject& hand = kit.Place("LeftHand", panel, {0.5f, 1}, {0, -680}, {860, 150});
     auto& handPlate = hand.AddComponent<engine::ui::Image>();
     handPlate.sprite = kit.Sprite("UI/Consent/row");
     handPlate.type = engine::ui::ImageType::Sliced;
@@ -138,7 +138,7 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     handText.alignment = engine::ui::TextAlignment::MiddleLeft;
     view.leftHandControl = &Switch(kit, hand);
 
-    GameObject& symbols = kit.Place("InkSymbols", panel, {0.5f, 1}, {0, -830}, {860, 170});
+    GameObject& symbols = kit.Place("InkSymbols", panel, {0.5f, 1}, {0, -845}, {860, 150});
     auto& symbolsPlate = symbols.AddComponent<engine::ui::Image>();
     symbolsPlate.sprite = kit.Sprite("UI/Consent/row");
     symbolsPlate.type = engine::ui::ImageType::Sliced;
@@ -150,7 +150,7 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     symbolsText.alignment = engine::ui::TextAlignment::MiddleLeft;
     view.inkSymbols = &Switch(kit, symbols);
 
-    view.gdprBtn = &kit.Button("GdprBtn", panel, {0.5f, 1}, {0, -1000}, {700, 170},
+    view.gdprBtn = &kit.Button("GdprBtn", panel, {0.5f, 1}, {0, -1010}, {700, 160},
                                "UI/Buttons/button_teal_large", "DATA SETTINGS", 64);
     GameObject& follow = kit.Place("FollowBtn", panel, {0.5f, 1}, {0, -1180}, {700, 110});
     follow.AddComponent<engine::ui::Image>().color = engine::Color(1, 1, 1, 0);
