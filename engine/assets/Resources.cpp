@@ -91,12 +91,25 @@ public:
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
-    void Add(std::shared_ptr<Decode> decode) {
+    void Add(std::shared_ptr<Decode> decode, bool first) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            waiting.push_back(std::move(decode));
+            if (first)
+                waiting.push_front(std::move(decode));
+            else
+                waiting.push_back(std::move(decode));
         }
         queued.notify_one();
+    }
+
+    // Moves a picture not begun yet to the front; false when the worker has taken it.
+    bool Hurry(const std::shared_ptr<Decode>& decode) {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto at = std::find(waiting.begin(), waiting.end(), decode);
+        if (at == waiting.end()) return false;
+        waiting.erase(at);
+        waiting.push_front(decode);
+        return true;
     }
 
     // The picture, once the worker is through with it; nullopt when it failed.
@@ -207,8 +220,16 @@ std::string Resources::Refusal(const std::string& path) const {
     return reason;
 }
 
-bool Resources::Prefetch(const std::string& path) {
-    if (textures.count(path) != 0 || prefetched.count(path) != 0) return true;
+bool Resources::Prefetch(const std::string& path) { return Queue(path, false); }
+
+bool Resources::PrefetchSoon(const std::string& path) { return Queue(path, true); }
+
+bool Resources::Queue(const std::string& path, bool soon) {
+    if (textures.count(path) != 0) return true;
+    if (auto pending = prefetched.find(path); pending != prefetched.end()) {
+        if (soon && worker) worker->Hurry(pending->second);
+        return true;
+    }
     if (!Refusal(path).empty()) return false;
     std::filesystem::path file = TextureFile(path);
     if (!IsFile(file)) return false;
@@ -216,7 +237,7 @@ bool Resources::Prefetch(const std::string& path) {
     auto decode = std::make_shared<Decode>();
     decode->file = std::move(file);
     prefetched[path] = decode;
-    worker->Add(std::move(decode));
+    worker->Add(std::move(decode), soon);
     return true;
 }
 

@@ -72,6 +72,9 @@ public:
     // that cannot be loaded or names no file.
     bool Prefetch(const std::string& path);
     void Prefetch(const std::vector<std::string>& paths);
+    // The same for a picture needed within a few frames: it goes ahead of every prefetch the
+    // worker has not begun (one already asked for moves up).
+    bool PrefetchSoon(const std::string& path);
     // Drops a prefetch nobody took, leaving the cache as it is; true when there was one.
     bool ForgetPrefetch(const std::string& path);
     // Whether a prefetched picture waits to be taken by a load.
@@ -95,6 +98,7 @@ private:
     class Worker;
     struct Decode;
 
+    bool Queue(const std::string& path, bool soon);
     bool Usable(const std::string& path, const char* kind) const;
     // The reason a path cannot be loaded; empty when it can.
     std::string Refusal(const std::string& path) const;

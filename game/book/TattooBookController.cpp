@@ -106,6 +106,9 @@ void TattooBookController::MarkEveryTattoo() {
     engine::KeyValueStore* store = Store();
     TattooConfig* config = Config();
     if (!store || !config) return;
+    // One commit for the whole marking: on a first start it writes a key for every tattoo,
+    // and each write on its own would wait for the disk.
+    engine::KeyValueStore::Transaction marking(store, "the book's marks");
     auto mark = [store](const TattooGroupConfig& group) {
         for (int i = 0; i < group.Count(); ++i) {
             const std::string name = group.GetTattoo(i, false, 0).tattoo.Name();

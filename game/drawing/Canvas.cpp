@@ -19,7 +19,8 @@ Canvas::Canvas(int width, int height, Color reset)
       layer1_(width, height, clean),
       layer2_(width, height, clean),
       cur_colors_(width, height, clean) {
-    RefreshMask();
+    // The map of the empty mask is built when it is first asked for, as after SetMask: a
+    // canvas gets its tattoo's mask before anything is drawn on it.
 }
 
 void Canvas::SetMask(const PixelLayer& mask) {

@@ -14,6 +14,9 @@ void MaskMap::Build(const PixelLayer& mask) {
     const ByteTable& above09 = ColourRules::AlphaAbove09();
     for (size_t i = 0; i < mask.pixels.size(); ++i) {
         const Color32& m = mask.pixels[i];
+        // Every flag needs an alpha of 250 or one above 0.9, so the clear skin around a tattoo
+        // (and a canvas with no mask yet) is settled by its alpha alone.
+        if (m.a < 250 && !above09[m.a]) continue;
         bool line = near.Near(1, m);
         bool masked = line || near.Near(0, m);
         uint8_t f = 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/library/PictureOnDemand.h"
 #include "game/library/SafeAreaRect.h"
 #include "game/scenes/PanelKit.h"
 #include "game/services/AdSdkStarter.h"
@@ -27,6 +28,8 @@ using panelkit::Kit;
 constexpr Vec2 PanelSize{980, 1560};
 const char* const PrivacyAddress = "https://vellumrow.example/privacy";
 const engine::Color LinkColour{0.13f, 0.45f, 0.43f, 1};
+// Frames the consent scene shows before the studio appears behind its cards.
+constexpr int StudioBehindConsentFrames = 10;
 
 // A card in the middle of the safe area with its picture on top and its title under it.
 GameObject& Panel(const Kit& kit, GameObject& parent, const char* name, const char* icon,
@@ -55,7 +58,7 @@ engine::ui::Button& ConsentRow(const Kit& kit, GameObject& panel, const char* na
                                const char* title, const char* detail, GameObject*& tick) {
     GameObject& row = kit.Place(name, panel, {0.5f, 1}, {0, -top}, {860, 220});
     auto& plate = row.AddComponent<engine::ui::Image>();
-    plate.sprite = kit.Sprite("UI/Consent/row");
+    kit.Show(plate, "UI/Consent/row");
     plate.type = engine::ui::ImageType::Sliced;
     plate.border = {60, 60, 60, 60};
     GameObject& box = kit.Place("Box", row, {0, 0.5f}, {40, 0}, {150, 150});
@@ -160,7 +163,9 @@ void BuildLoading(const Kit& kit, GameObject& area, GDPR& flow) {
 }  // namespace
 
 void BuildConsentScene(engine::Scene& scene) {
-    Kit kit{scene, scene.engine().Find<engine::Resources>()};
+    // The cards are built hidden and show one at a time: their pictures are decoded on the
+    // loader's worker and taken as each card shows, so the scene's first frame decodes none.
+    Kit kit{scene, scene.engine().Find<engine::Resources>(), true};
     // The ad network starts here, at boot; the flow waits for it to say whether consent
     // applies.
     scene.CreateObject("AdSdkStarter").AddComponent<AdSdkStarter>();
@@ -173,9 +178,11 @@ void BuildConsentScene(engine::Scene& scene) {
 
     // The studio, dimmed, behind the cards.
     GameObject& back = kit.Fill("Background", canvas);
+    // The studio comes in behind the cards a few frames in, decoded on the worker meanwhile:
+    // a full-screen picture costs the frame loop several times any other.
     auto& studio = back.AddComponent<engine::ui::Image>();
-    studio.sprite = kit.Sprite("Studio/background");
     studio.raycastTarget = false;
+    PictureOnDemand::AfterFrames(studio, "Studio/background", StudioBehindConsentFrames);
     auto& dim = kit.Fill("Dim", back).AddComponent<engine::ui::Image>();
     dim.color = engine::Color(0.1f, 0.06f, 0.12f, 0.72f);
     dim.raycastTarget = false;

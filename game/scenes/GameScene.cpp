@@ -169,8 +169,10 @@ void PrepareGameScene(engine::Engine& engine) {
 }
 
 std::vector<std::string> GameSceneSounds() {
-    return {"Resources/Sounds/door_bell.wav", "Resources/Sounds/gun_buzz.wav",
-            "Resources/Sounds/ui_no.wav", "Resources/Sounds/ui_yes.wav"};
+    return {"Resources/Sounds/door_bell.wav",   "Resources/Sounds/gun_buzz.wav",
+            "Resources/Sounds/ui_no.wav",       "Resources/Sounds/ui_yes.wav",
+            "Resources/Sounds/money_count.wav", "Resources/Sounds/star_reveal.wav",
+            "Resources/Sounds/star_perfect.wav"};
 }
 
 std::vector<std::string> GameScenePictures() {

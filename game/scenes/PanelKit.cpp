@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/library/PictureOnDemand.h"
 
 namespace panelkit {
 
@@ -15,6 +16,13 @@ using engine::ui::RectTransform;
 
 std::shared_ptr<engine::Sprite> Kit::Sprite(const char* path) const {
     return resources && *path ? resources->LoadSprite(path) : nullptr;
+}
+
+void Kit::Show(engine::ui::Image& image, const char* path) const {
+    if (onDemand && resources && *path)
+        PictureOnDemand::WhenShown(image, path);
+    else
+        image.sprite = Sprite(path);
 }
 
 GameObject& Kit::Place(const char* name, GameObject& parent, Vec2 anchor, Vec2 position,
@@ -38,7 +46,7 @@ GameObject& Kit::Fill(const char* name, GameObject& parent, float inset) const {
 
 engine::ui::Image& Kit::Picture(GameObject& object, const char* path, bool hits) const {
     auto& image = object.AddComponent<engine::ui::Image>();
-    image.sprite = Sprite(path);
+    Show(image, path);
     image.preserveAspect = true;
     image.raycastTarget = hits;
     return image;
@@ -46,7 +54,7 @@ engine::ui::Image& Kit::Picture(GameObject& object, const char* path, bool hits)
 
 engine::ui::Image& Kit::Card(GameObject& object, const char* path) const {
     auto& image = object.AddComponent<engine::ui::Image>();
-    image.sprite = Sprite(path);
+    Show(image, path);
     image.type = engine::ui::ImageType::Sliced;
     image.border = {70, 70, 70, 70};
     image.raycastTarget = true;
@@ -71,7 +79,7 @@ engine::ui::Button& Kit::Button(const char* name, GameObject& parent, Vec2 ancho
                                 float fontSize, engine::Color color) const {
     GameObject& object = Place(name, parent, anchor, position, size);
     auto& back = object.AddComponent<engine::ui::Image>();
-    back.sprite = Sprite(picture);
+    Show(back, picture);
     back.type = engine::ui::ImageType::Sliced;
     back.border = {80, 60, 80, 60};
     Text(object, "Text", {0.5f, 0.5f}, {0, 6}, {size.x - 60, size.y - 30}, caption, fontSize,

@@ -29,8 +29,13 @@ inline const engine::Color Light{1, 0.97f, 0.9f, 1};
 struct Kit {
     engine::Scene& scene;
     engine::Resources* resources;
+    // Pictures are decoded on the asset loader's worker and reach their images when these are
+    // shown (see PictureOnDemand), for a scene whose panels are built hidden.
+    bool onDemand = false;
 
     std::shared_ptr<engine::Sprite> Sprite(const char* path) const;
+    // Gives the image its picture: at once, or when it is shown when onDemand is set.
+    void Show(engine::ui::Image& image, const char* path) const;
     // A rectangle pinned at `anchor` of its parent, with its pivot there too.
     engine::GameObject& Place(const char* name, engine::GameObject& parent, engine::Vec2 anchor,
                               engine::Vec2 position, engine::Vec2 size) const;

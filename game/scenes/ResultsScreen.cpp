@@ -376,8 +376,15 @@ engine::AudioSource* Sound(const Builder& b, GameObject& parent, const char* nam
                            const char* file) {
     GameObject& object = b.scene.CreateObject(name, &parent);
     auto& source = object.AddComponent<engine::AudioSource>();
-    if (b.resources)
-        source.clip = engine::AudioClip::Load(b.resources->Root() / "Resources/Sounds" / file);
+    // Through the resources, which the splash has read the file into (GameSceneSounds).
+    const std::string path = std::string("Resources/Sounds/") + file;
+    auto bytes = b.resources ? b.resources->LoadBytes(path) : nullptr;
+    if (bytes) {
+        std::string name = file;
+        name = name.substr(0, name.rfind('.'));
+        if (auto clip = engine::AudioClip::FromWav(*bytes, name, path))
+            source.clip = std::make_shared<const engine::AudioClip>(std::move(*clip));
+    }
     return &source;
 }
 

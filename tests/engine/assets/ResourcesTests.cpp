@@ -200,6 +200,26 @@ TEST_F(ResourcesTest, PrefetchedPictureIsDecodedAheadAndTakenAtItsFirstLoad) {
     EXPECT_TRUE(errors.lines.empty());
 }
 
+TEST_F(ResourcesTest, APictureWantedSoonIsPrefetchedLikeAnyOtherAndHurryingItKeepsOnePicture) {
+    ErrorLines errors;
+    // Already on its way: moved up, still one picture.
+    EXPECT_TRUE(resources.Prefetch("Tattoos/rose_02"));
+    EXPECT_TRUE(resources.PrefetchSoon("Tattoos/rose_02"));
+    EXPECT_FALSE(resources.IsLoaded("Tattoos/rose_02"));
+    std::shared_ptr<Texture> texture = resources.LoadTexture("Tattoos/rose_02");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetPixel32(3, 2), (Color32{10, 20, 30, 255}));
+    EXPECT_FALSE(resources.IsPrefetched("Tattoos/rose_02"));
+    // Cached already: nothing to do.
+    EXPECT_TRUE(resources.PrefetchSoon("Tattoos/rose_02"));
+    EXPECT_FALSE(resources.IsPrefetched("Tattoos/rose_02"));
+    EXPECT_EQ(resources.LoadTexture("Tattoos/rose_02"), texture);
+    // Refused as a prefetch is.
+    EXPECT_FALSE(resources.PrefetchSoon("Tattoos/none"));
+    EXPECT_FALSE(resources.PrefetchSoon("../Resources/Tattoos/rose_02"));
+    EXPECT_TRUE(errors.lines.empty());
+}
+
 TEST_F(ResourcesTest, PrefetchFailuresAreSaidByTheLoadAsWithoutPrefetch) {
     ErrorLines quiet;
     EXPECT_TRUE(resources.Prefetch("Tattoos/broken"));
