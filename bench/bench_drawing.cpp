@@ -19,6 +19,11 @@
 //                                painting step, layer copy to the textures), target 1 x: the
 //                                canvas's share of a frame costs no more than copying one layer
 //   DrawingFrame_Zoomed3x        the same frame with the skin zoomed to 3x, target 1 x
+//   DrawingFrame_StrokeLog       drawing frames of strokes as a player makes them (the hold
+//                                gate, half a second of drawing, the lift that commits), timed
+//                                with and without the stroke log recording
+//                                the commits, side by side in one run: `log_overhead` (the
+//                                recorded frames' time / the plain ones' - 1), target 0.01
 //
 // Every measured benchmark carries `ratio` (its time / the anchor's) and, where one exists,
 // `target`, both ratios to anchors measured in this run; the layer copy is measured here even
@@ -38,6 +43,7 @@
 #include "game/drawing/CanvasDriver.h"
 #include "game/drawing/LayerTextures.h"
 #include "game/drawing/SkinZoom.h"
+#include "game/drawing/StrokeLog.h"
 #include "tests/game/drawing/LiteralCanvas.cpp"  // the reference, for comparison only
 
 namespace {
@@ -315,6 +321,64 @@ void DrawingFrameAt(benchmark::State& state, float zoomFactor) {
 }
 
 void DrawingFrame(benchmark::State& state) { DrawingFrameAt(state, 1); }
+
+// Two canvases drawn alike, one with its commits logged; each iteration runs one frame on each.
+void DrawingFrame_StrokeLog(benchmark::State& state) {
+    struct Lane {
+        Canvas canvas = MaskedCanvas();
+        Penwork::CanvasDriver driver{canvas};
+        Penwork::StrokeLog log;
+        engine::Texture committed{side, side}, stroke{side, side};
+        double seconds = 0;
+    };
+    Lane lanes[2];
+    Penwork::DrawingScene scene;
+    scene.screenToWorld = [](Vec2 p) { return engine::Vec3(p.x / 100, p.y / 100, 0); };
+    scene.worldToScreen = [](engine::Vec3 p) { return Vec2(p.x * 100, p.y * 100); };
+    scene.skinAt = [](Vec2) { return true; };
+    scene.canvas = {{5.625f, 12.18f}, 1, 1, 5.12f};
+    for (Lane& lane : lanes) {
+        lane.canvas.ApplyLayer2();
+        lane.driver.Reset_Canvas_On_Play = false;
+        lane.driver.Enable();
+        lane.driver.Pen_Width = 10;
+        lane.log.Begin(lane.canvas.layer1());
+    }
+    Penwork::PointerState pointer{1, {400, 1100}, true, true};
+    int frame = 0;
+    float step = 13;
+    for (auto _ : state) {
+        // Each stroke as a player makes it: held still through the 0.75 s hold gate, drawn
+        // for half a second, then the finger lifts for a frame.
+        const int phase = frame % 77;
+        pointer.held = phase != 76;
+        pointer.pressedThisFrame = phase == 0;
+        if (phase >= 46) {
+            pointer.position.x += step;
+            pointer.position.y += 0.37f * step;
+        }
+        if (pointer.position.x > 760 || pointer.position.x < 360) step = -step;
+        ++frame;
+        for (int i = 0; i < 2; ++i) {
+            Lane& lane = lanes[i];
+            auto start = Clock::now();
+            Penwork::FrameResult result = lane.driver.Frame(pointer, 1 / 60.0f, scene);
+            if (i == 1 && !result.changes.committed.Empty())
+                lane.log.Record(lane.canvas.layer1(), result.changes.committed);
+            Penwork::LayerTextures::Upload(lane.canvas, result.changes, lane.committed,
+                                           lane.stroke);
+            lane.committed.TakeChangedRegion();
+            lane.stroke.TakeChangedRegion();
+            lane.seconds += Since(start);
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    Report(state, lanes[1].seconds / n, 1.0);
+    state.counters["plain_us"] = lanes[0].seconds / n * 1e6;
+    state.counters["log_overhead"] = lanes[1].seconds / lanes[0].seconds - 1;
+    state.counters["log_target"] = 0.01;
+    state.counters["log_entries"] = lanes[1].log.Entries();
+}
 void DrawingFrame_Zoomed3x(benchmark::State& state) { DrawingFrameAt(state, 3); }
 
 }  // namespace
@@ -334,4 +398,5 @@ BENCHMARK(FillRegion)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawingFrame_Zoomed3x)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawingFrame_StrokeLog)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

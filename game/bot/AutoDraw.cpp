@@ -293,22 +293,26 @@ CanvasMapping AutoDraw::Mapping() const {
     scene.screenSize = eng.platform().screenSize;
     engine::Camera* camera =
         canvas.uiCamera ? canvas.uiCamera : engine::Camera::Main(canvas.gameObject().scene());
+    // The skin as the player sees it: the canvas's unzoomed frame, through the skin's zoom.
+    const Penwork::SkinZoom zoom = canvas.skinZoom();
     if (camera) {
-        scene.worldToScreen = [camera](Vec3 p) {
-            Vec3 s = camera->WorldToScreenPoint(p);
+        scene.worldToScreen = [camera, zoom](Vec3 p) {
+            Vec2 w = zoom.ToWorld({p.x, p.y});
+            Vec3 s = camera->WorldToScreenPoint({w.x, w.y, p.z});
             return Vec2{s.x, s.y};
         };
     }
     Vec3 at = canvas.transform().position();
     Vec3 scale = canvas.transform().lossyScale();
-    scene.canvas.position = {at.x, at.y};
-    scene.canvas.scaleX = scale.x;
-    scene.canvas.scaleY = scale.y;
+    scene.canvas.position = zoom.FromWorld({at.x, at.y});
+    scene.canvas.scaleX = scale.x / zoom.zoom();
+    scene.canvas.scaleY = scale.y / zoom.zoom();
     auto* own = canvas.GetComponent<engine::SpriteRenderer>();
     if (own && own->sprite && own->sprite->WorldSize().x > 0)
         scene.canvas.spriteWidth = own->sprite->WorldSize().x;
     const Penwork::Canvas* pixels = canvas.canvas();
-    return CanvasMapping(scene, Penwork::Drawable::offsetX, Penwork::Drawable::offsetY,
+    return CanvasMapping(scene, Penwork::Drawable::offsetX / zoom.zoom(),
+                         Penwork::Drawable::offsetY / zoom.zoom(),
                          pixels ? pixels->Width() : 512, pixels ? pixels->Height() : 512);
 }
 

@@ -96,6 +96,7 @@ void Drawable::OnEnable() {
     int lvlDone = store ? SaveKeys::LvlDone.Read(*store) : SaveKeys::LvlDone.defaultValue;
     driver->fillTutorial = lvlDone == 1;
     Upload(driver->Enable());
+    history.Begin(pixels->layer1());
     StartTutorials();
     // The pain tutorial waits for a pain meter that is never switched on.
     LoadGunModel();
@@ -123,7 +124,10 @@ void Drawable::OnApplicationPause(bool) {
 }
 
 void Drawable::ResetCanvas() {
-    if (driver) Upload(driver->ResetCanvas());
+    if (!driver) return;
+    Upload(driver->ResetCanvas());
+    // Starting over starts the history over.
+    history.Begin(pixels->layer1());
 }
 
 // --- Messages ------------------------------------------------------------------------------
@@ -409,6 +413,8 @@ void Drawable::ApplyFillTutorial(const FrameResult& result) {
 }
 
 void Drawable::Upload(const LayerChanges& changes) {
+    // Every change of the committed layer passes here, so the history misses none.
+    if (!changes.committed.Empty()) history.Record(pixels->layer1(), changes.committed);
     if (changes.Empty() || !layer1 || !layer2) return;
     LayerTextures::Upload(*pixels, changes, *layer1, *layer2);
 }

@@ -26,6 +26,7 @@
 #include "game/content/TattooSkinData.h"
 #include "game/drawing/CanvasDriver.h"
 #include "game/drawing/SkinZoom.h"
+#include "game/drawing/StrokeLog.h"
 
 namespace engine {
 class Input;
@@ -102,6 +103,10 @@ public:
     bool painCoolingDown = false;
     float currentPainFill = 0;
 
+    // The drawing's history since the canvas was shown or reset: what the time-lapse plays and
+    // what is saved beside the finished drawing.
+    const StrokeLog& strokeLog() const { return history; }
+
     // The skin's zoom; 1x whenever the canvas is shown.
     const SkinZoom& skinZoom() const { return zoom; }
 
@@ -152,6 +157,7 @@ private:
     uint64_t maskVersion = 0;
     bool maskSynced = false;
 
+    StrokeLog history;
     SkinZoom zoom;
     // Where this object sits (in its parent) at 1x.
     engine::Vec3 restLocal{};

@@ -22,6 +22,7 @@
 #include "game/base/Vibrations.h"
 #include "game/content/Character.h"
 #include "game/content/TattooConfig.h"
+#include "game/drawing/Drawable.h"
 #include "game/results/CompleteToastView.h"
 #include "game/results/CompletitionCheckerBehaviour.h"
 #include "game/results/ReturningCustomers.h"
@@ -599,7 +600,10 @@ void CompleteToastController::OnPlay() {
     // The finished drawing goes to the customer's folder of drawings.
     if (hub && completeToastView && completeToastView->drawImg &&
         completeToastView->drawImg->sprite)
-        hub->returningCustomers->TattooCompleted(completeToastView->drawImg->sprite->texture.get());
+        hub->returningCustomers->TattooCompleted(
+            completeToastView->drawImg->sprite->texture.get(),
+            Penwork::Drawable::Instance ? Penwork::Drawable::Instance->strokeLog().Encode()
+                                        : std::vector<uint8_t>{});
     if (hub && hub->AB_MREC == 1) {
         if (ads) {
             ads->HideMRec();

@@ -43,7 +43,9 @@ std::optional<std::vector<fs::path>> FilesIn(const fs::path& folder) {
     std::error_code error;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file()) files.push_back(it->path());
+        // Only "Setup" and the pictures, which have no extension; a stroke log beside a
+        // picture is not one of the customer's tattoos.
+        if (it->is_regular_file() && !it->path().has_extension()) files.push_back(it->path());
     if (error) {
         engine::Log::Warning("ReturningCustomers: cannot list '" + folder.string() +
                              "': " + error.message());
@@ -86,7 +88,8 @@ std::optional<fs::path> ReturningCustomers::SelectedFolder() const {
     return std::nullopt;
 }
 
-bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo) {
+bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo,
+                                         const std::vector<uint8_t>& strokeLog) {
     std::optional<fs::path> selected = SelectedFolder();
     selectedCharacter.clear();
     if (!engine || directoryPath.empty()) {
@@ -128,7 +131,20 @@ bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo) {
         engine::Log::Error("ReturningCustomers: the drawing cannot be encoded; it is not saved");
         return false;
     }
-    if (selected) return engine::Files::WriteAtomically(file, png);
+    // The stroke log goes beside the picture; a log that cannot be written costs only the
+    // time-lapse.
+    const fs::path strokesName = file.filename().string() + ".strokes";
+    auto writeStrokes = [&](const fs::path& in) {
+        if (strokeLog.empty()) return;
+        if (!engine::Files::WriteAtomically(in / strokesName, strokeLog))
+            engine::Log::Warning("ReturningCustomers: the drawing's stroke log is not saved");
+    };
+    if (selected) {
+        if (!engine::Files::WriteAtomically(file, png)) return false;
+        writeStrokes(folder);
+        lastSaved = file;
+        return true;
+    }
 
     // A new customer: the whole folder is made aside and appears under its name in one rename.
     fs::path partial = folder;
@@ -140,10 +156,12 @@ bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo) {
     };
     if (!engine::Files::EnsureFolder(partial)) return false;
     if (!engine::Files::WriteAtomically(partial / file.filename(), png) ||
-        !engine::Files::WriteAtomically(partial / setupName, currentId) ||
-        !engine::Files::MoveIntoPlace(partial, folder))
+        !engine::Files::WriteAtomically(partial / setupName, currentId))
         return dropPartial();
+    writeStrokes(partial);
+    if (!engine::Files::MoveIntoPlace(partial, folder)) return dropPartial();
     Trim();
+    lastSaved = file;
     return true;
 }
 

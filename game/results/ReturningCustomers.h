@@ -2,7 +2,9 @@
 // Every finished drawing is kept: one folder per customer visit under "<data folder>/TDS/",
 // named by a fresh GUID (32 lower-case hex digits), holding a "Setup" file whose whole text is
 // the id of the customer who wore it, and one PNG file per drawing named by another GUID,
-// without extension.
+// without extension. Beside each picture, "<picture>.strokes" holds the drawing's stroke log
+// (game/drawing/StrokeLog.h), which its time-lapse plays; only "Setup" and the pictures count
+// as the customer's files.
 //
 // The store is bounded: only the newest customers' folders are kept (the build settings'
 // savedCustomersLimit, by the time a folder last changed), the oldest go when a new one is
@@ -58,7 +60,11 @@ public:
     void Init(engine::Engine& engine);
     // Saves a finished drawing. False, after one log line, when nothing could be written (no
     // texture, no data folder, a full disk, an unwritable folder).
-    bool TattooCompleted(const engine::Texture* tattoo);
+    // The stroke log, when given, goes beside the picture; a log that cannot be written is
+    // logged and the picture is kept.
+    bool TattooCompleted(const engine::Texture* tattoo, const std::vector<uint8_t>& strokeLog = {});
+    // The picture file the last TattooCompleted wrote; empty before one succeeded.
+    std::filesystem::path lastSaved;
     // A saved customer's id with their drawings, or none. Folders whose "Setup" or pictures
     // cannot be read are passed over.
     std::optional<std::string> CustomerReturned(

@@ -245,6 +245,8 @@ std::vector<std::string> GameScenePictures() {
         "UI/lock",
         "UI/arrow_left",
         "UI/arrow_right",
+        // The results screen's time-lapse export button.
+        "UI/arrow_down",
         "UI/book_disabled",
         // The working day's pop-ups: the day end, the gift box, the offers.
         "UI/Buttons/button_orange_small",

@@ -35,6 +35,8 @@
 #include "game/results/CompletitionCheckerBehaviour.h"
 #include "game/results/ScoreBreakdownView.h"
 #include "game/results/ScreenCapture.h"
+#include "game/results/TimeLapse.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -194,6 +196,33 @@ void BuildWindow(const Builder& b, GameObject& toastBG, GameObject& content,
     view.evaluatingText = &evaluating;
     view.refImg = &Comparison(b, content, "Reference", {-230, 160}, "Request");
     view.drawImg = &Comparison(b, content, "Drawing", {230, 160}, "Your work");
+}
+
+// The time-lapse plays over the drawing in its frame; the round buttons beside the frame's
+// right edge play it again and export it as an animated GIF.
+void BuildTimeLapse(const Builder& b, CompleteToastView& view) {
+    GameObject& frame = *view.drawImg->gameObject().parent();
+    GameObject& screen = b.Node(frame, "TimeLapse", {0, 0}, {340, 340});
+    screen.AddComponent<ui::Image>().raycastTarget = false;
+    screen.SetActive(false);
+    auto& player = frame.AddComponent<TimeLapse>();
+    player.image = screen.GetComponent<ui::Image>();
+    player.covered = &view.drawImg->gameObject();
+    auto corner = [&](const char* name, float y, const char* icon) -> ui::Button& {
+        ui::Button& button =
+            b.Button(frame, name, "UI/Buttons/button_round", {265, y}, {100, 100});
+        b.Picture(b.Node(button.gameObject(), "Icon", {0, 0}, {58, 58}), icon, ink)
+            .raycastTarget = false;
+        return button;
+    };
+    corner("ReplayBtn", 65, "UI/arrow_right").onClick.Connect(player, [&player] {
+        if (Penwork::Drawable::Instance) player.Play(Penwork::Drawable::Instance->strokeLog());
+    });
+    corner("GifBtn", -65, "UI/arrow_down").onClick.Connect(player, [&player] {
+        if (!Penwork::Drawable::Instance) return;
+        if (auto file = player.Export(Penwork::Drawable::Instance->strokeLog()))
+            engine::Log::Info("TimeLapse: saved '" + file->string() + "'");
+    });
 }
 
 // --- The rating and the stars ----------------------------------------------------------
@@ -440,6 +469,7 @@ void BuildResultsScreen(GameSceneParts& parts) {
     content.GetComponent<ui::RectTransform>()->pivot = {0.5f, 0.8507f};
 
     BuildWindow(b, toastBG, content, view);
+    BuildTimeLapse(b, view);
     BuildRating(b, content, view);
     BuildNextUnlock(b, content, view);
     BuildRewards(b, content, view);

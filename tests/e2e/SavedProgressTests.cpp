@@ -82,7 +82,7 @@ struct SavedDrawings {
     int leftovers = 0;
 };
 
-// The customer folders under /TDS/: whole ones hold "Setup" and one picture.
+// The customer folders under /TDS/: whole ones hold "Setup", one picture and its stroke log.
 SavedDrawings Drawings(const fs::path& data) {
     SavedDrawings found;
     std::error_code error;
@@ -95,13 +95,15 @@ SavedDrawings Drawings(const fs::path& data) {
         }
         int files = 0;
         bool setup = false;
+        bool strokes = false;
         for (const auto& file : fs::directory_iterator(it->path())) {
             ++files;
             if (file.path().filename() == "Setup") setup = fs::file_size(file.path()) > 0;
+            if (file.path().extension() == ".strokes") strokes = fs::file_size(file.path()) > 0;
             if (file.path().filename().string().find(".tmp-") != std::string::npos)
                 ++found.leftovers;
         }
-        (files == 2 && setup ? found.whole : found.broken) += 1;
+        (files == 3 && setup && strokes ? found.whole : found.broken) += 1;
     }
     return found;
 }
@@ -129,9 +131,10 @@ TEST(SavedProgress, AKillAtAnySavePointOfALevelsPlayRecordsItWholeOrNotAtAllAndP
     ASSERT_GT(points.size(), startPoints.size());
     const std::vector<std::string> playPoints(points.begin() + long(startPoints.size()),
                                               points.end());
-    // One commit for the level, then the drawing: its picture, its "Setup", its folder.
+    // One commit for the level, then the drawing: its picture, its "Setup", its stroke log,
+    // its folder.
     EXPECT_EQ(playPoints, (std::vector<std::string>{"store commit", "file write", "file write",
-                                                     "file move"}));
+                                                     "file write", "file move"}));
 
     for (size_t i = startPoints.size() + 1; i <= points.size(); ++i) {
         const std::string point = points[i - 1];

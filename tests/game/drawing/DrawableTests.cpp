@@ -671,3 +671,24 @@ TEST(SkinZoom, StaysBetweenOneAndThreeTimesAndAlwaysCoversTheSkinArea) {
     EXPECT_TRUE(zoom.Tapped({3, 1}, 0.1f, 11.7));
     EXPECT_FALSE(zoom.zoomed());
 }
+
+TEST_F(SkinCanvas, TheDrawingsHistoryReplaysToTheCommittedLayerAndStartsOverOnReset) {
+    Build();
+    Stroke(FingerFor(100, 200), FingerFor(300, 200), 20);
+    Drawable::Pen_Colour = Color(1, 0, 0, 1);
+    Vec2 finger = FingerFor(250, 300);
+    Down(finger);
+    Hold(finger, GateFrames);
+    Drag(finger, finger + Vec2{0, 150}, 15);
+    Up();
+    // The largest needle held still fills; the fill's pixels are part of the history too.
+    Drawable::Pen_Width = 20;
+    Down(finger);
+    Hold(finger, GateFrames + 60);
+    Up();
+    ASSERT_GE(drawable->strokeLog().Entries(), 3);
+    EXPECT_TRUE(drawable->strokeLog().Replay().pixels == Committed().pixels);
+    drawable->ResetCanvas();
+    EXPECT_EQ(drawable->strokeLog().Entries(), 0);
+    EXPECT_TRUE(drawable->strokeLog().Replay().pixels == Committed().pixels);
+}

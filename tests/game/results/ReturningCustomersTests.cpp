@@ -21,6 +21,8 @@
 #include "game/base/GameManager.h"
 #include "game/content/Character.h"
 #include "game/content/CharactersConfig.h"
+#include "game/drawing/Canvas.h"
+#include "game/drawing/StrokeLog.h"
 #include "game/results/ReturningCustomers.h"
 #include "tests/game/studio/StudioTestSupport.h"
 
@@ -305,3 +307,43 @@ TEST(ReturningCustomers, OnlyTheNewestCustomersUpToTheLimitAreKept) {
 }
 
 }  // namespace
+
+TEST(ReturningCustomers, AStrokeLogGoesBesideItsPictureReplaysToItAndIsNoTattooOfItsOwn) {
+    StoreScene scene;
+    scene.InChair(*scene.mia);
+    // A drawing made on the canvas, change by change, as the drawing screen logs it.
+    Penwork::Canvas canvas(64, 64);
+    canvas.firstClick = false;
+    canvas.startedPenwork = true;
+    Penwork::StrokeLog log;
+    log.Begin(canvas.layer1());
+    const Penwork::Color inks[] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 60 / 255.0f}};
+    for (int stroke = 0; stroke < 6; ++stroke) {
+        Penwork::LayerChanges changes = canvas.PenBrush(
+            {5.0f + stroke * 9, 5}, inks[stroke % 3], 3);
+        changes.Add(canvas.PenBrush({50.0f - stroke * 7, 58}, inks[stroke % 3], 3));
+        canvas.previous_drag_position = {};
+        changes.Add(canvas.ApplyLayer2());
+        log.Record(canvas.layer1(), changes.committed);
+    }
+    engine::Texture drawing(64, 64);
+    drawing.SetPixels32(canvas.layer1().pixels);
+    ASSERT_TRUE(scene.store().TattooCompleted(&drawing, log.Encode()));
+
+    fs::path picture = scene.store().lastSaved;
+    std::optional<engine::Texture> saved = engine::ReadPngFile(picture);
+    ASSERT_TRUE(saved);
+    std::optional<std::string> bytes = engine::Files::ReadAll(picture.string() + ".strokes");
+    ASSERT_TRUE(bytes);
+    std::string error;
+    std::optional<Penwork::StrokeLog> read =
+        Penwork::StrokeLog::Decode(std::vector<uint8_t>(bytes->begin(), bytes->end()), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->Entries(), 6);
+    EXPECT_TRUE(read->Replay().pixels == saved->GetPixels32());
+
+    // Mia has two skin areas and one tattoo: the log beside it does not fill the second.
+    std::vector<std::shared_ptr<engine::Texture>> tattoos;
+    ASSERT_EQ(scene.store().CustomerReturned(tattoos), std::optional<std::string>("mia"));
+    EXPECT_EQ(tattoos.size(), 1u);
+}

@@ -1,0 +1,140 @@
+// The stroke log: a drawing's committed layer, change by change, replayed pixel for pixel,
+// bounded in size, and refused when its bytes are damaged.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/drawing/Canvas.h"
+#include "game/drawing/StrokeLog.h"
+
+namespace Penwork {
+namespace {
+
+const Color Black(0, 0, 0, 1);
+const Color Red(1, 0, 0, 1);
+const Color Eraser(0, 0, 0, 60 / 255.0f);
+
+// Strokes, an erase and a fill through the canvas, logged at every commit as the scene logs
+// them.
+struct Drawing {
+    Canvas canvas{64, 48};
+    StrokeLog log;
+    std::vector<PixelLayer> afterEach;
+    Drawing() {
+        canvas.firstClick = false;
+        canvas.startedPenwork = true;
+        log.Begin(canvas.layer1());
+    }
+    void Commit(LayerChanges changes) {
+        changes.Add(canvas.ApplyLayer2());
+        log.Record(canvas.layer1(), changes.committed);
+        afterEach.push_back(canvas.layer1());
+    }
+    void Line(engine::Vec2 from, engine::Vec2 to, int width, Color colour) {
+        LayerChanges changes = canvas.PenBrush(from, colour, width);
+        changes.Add(canvas.PenBrush(to, colour, width));
+        canvas.previous_drag_position = {};
+        Commit(changes);
+    }
+};
+
+TEST(StrokeLog, ReplayGivesBackEveryStageOfTheDrawingPixelForPixel) {
+    Drawing d;
+    d.Line({5, 5}, {50, 10}, 3, Black);
+    d.Line({10, 40}, {10, 5}, 2, Red);
+    d.Line({5, 8}, {30, 8}, 4, Eraser);
+    // A fill of a closed box, grown past the layer's width and kept as a lift keeps it.
+    d.Line({30, 20}, {50, 20}, 1, Black);
+    d.Line({50, 20}, {50, 40}, 1, Black);
+    d.Line({50, 40}, {30, 40}, 1, Black);
+    d.Line({30, 40}, {30, 20}, 1, Black);
+    LayerChanges fill = d.canvas.CopyLayer1();
+    fill.Add(d.canvas.FloodFillArea(40, 30, Red, 20));
+    for (int pass = 0; pass < 25; ++pass) fill.Add(d.canvas.FloodFillStep());
+    fill.Add(d.canvas.CommitFill());
+    d.log.Record(d.canvas.layer1(), fill.committed);
+    d.afterEach.push_back(d.canvas.layer1());
+
+    ASSERT_EQ(d.log.Entries(), static_cast<int>(d.afterEach.size()));
+    for (int i = 0; i < d.log.Entries(); ++i)
+        EXPECT_TRUE(d.log.Replay(i + 1).pixels == d.afterEach[static_cast<size_t>(i)].pixels)
+            << "after change " << i + 1;
+    EXPECT_TRUE(d.log.Replay(0).pixels == PixelLayer(64, 48).pixels);
+
+    // The file form gives back the same history.
+    std::string error;
+    std::optional<StrokeLog> read = StrokeLog::Decode(d.log.Encode(), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->Entries(), d.log.Entries());
+    EXPECT_TRUE(read->Replay().pixels == d.canvas.layer1().pixels);
+    EXPECT_LT(d.log.Bytes(), 4000u);
+}
+
+TEST(StrokeLog, ALongDrawingStaysInBoundAndStillEndsOnTheFinalPicture) {
+    engine::Random rng(5);
+    Canvas canvas(512, 512);
+    canvas.firstClick = false;
+    canvas.startedPenwork = true;
+    StrokeLog log;
+    log.Begin(canvas.layer1());
+    const Color inks[] = {Black, Red, Color(0, 0.4f, 1, 1), Eraser};
+    for (int stroke = 0; stroke < 3000; ++stroke) {
+        LayerChanges changes;
+        Color ink = inks[rng.Range(0, 4)];
+        for (int dab = 0; dab < 4; ++dab)
+            changes.Add(canvas.PenBrush({static_cast<float>(rng.Range(0, 512)),
+                                         static_cast<float>(rng.Range(0, 512))},
+                                        ink, rng.Range(1, 6)));
+        canvas.previous_drag_position = {};
+        changes.Add(canvas.ApplyLayer2());
+        log.Record(canvas.layer1(), changes.committed);
+        ASSERT_LE(log.Bytes(), StrokeLog::MaxBytes) << "stroke " << stroke;
+    }
+    ASSERT_FALSE(log.Overflowed());
+    EXPECT_GT(log.Entries(), 0);
+    EXPECT_LT(log.Entries(), 3000);
+    EXPECT_TRUE(log.Replay().pixels == canvas.layer1().pixels);
+    // The oldest strokes were folded into the first picture.
+    EXPECT_FALSE(log.Replay(0).pixels == PixelLayer(512, 512).pixels);
+}
+
+TEST(StrokeLog, DamagedBytesAreRefusedWithOneReason) {
+    Drawing d;
+    d.Line({5, 5}, {50, 10}, 3, Black);
+    d.Line({10, 40}, {10, 5}, 2, Red);
+    const std::vector<uint8_t> good = d.log.Encode();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<uint8_t> truncated(good.begin(), good.end() - 3);
+    std::vector<uint8_t> badMagic = good;
+    badMagic[0] = 'X';
+    std::vector<uint8_t> future = good;
+    future[4] = 9;
+    std::vector<uint8_t> trailing = good;
+    trailing.push_back(0);
+    // The width shrunk to 2: the runs leave the picture.
+    std::vector<uint8_t> narrow = good;
+    narrow[5] = 2;
+    const Case cases[] = {
+        {"empty", {}, "not a stroke log"},
+        {"bad magic", badMagic, "not a stroke log"},
+        {"future format", future, "stroke log format 9 is not known"},
+        {"truncated", truncated, "the stroke log's entry 2 is damaged"},
+        {"trailing", trailing, "the stroke log has bytes after its last entry"},
+        {"narrow", narrow, "the stroke log's entry 1 is damaged"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(StrokeLog::Decode(c.bytes, error)) << c.what;
+        EXPECT_EQ(error, c.reason) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace Penwork
