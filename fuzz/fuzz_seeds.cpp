@@ -275,6 +275,52 @@ void SoundRecipeSeeds(const fs::path& folder) {
           R"({"duration": 0.1, "layers": [{"type": "sequence", "notes": []}]})");
 }
 
+void BuildSettingsSeeds(const fs::path& folder) {
+    Write(folder / "empty_object.json", "{}");
+    Write(folder / "limits.json", R"({"analyticsLogLimitBytes": 4096, "savedCustomersLimit": 3,
+  "storeAddressIos": "https://example.invalid/app", "storeAddressAndroid": "ftp://no"})");
+    Write(folder / "bad_limits.json",
+          R"({"analyticsLogLimitBytes": -1, "savedCustomersLimit": 1.5, "sdkKey": 7})");
+    Write(folder / "tokens.json",
+          R"({"attributionAppToken": "abcdefghijkl", "attributionEventTokens":
+  {"level_achieved_1": "abc123", "level_achieved_5": "TOOLONG1"}, "mrecAdUnitId": "0123456789abcdef"})");
+}
+
+void GunSkinRecordSeeds(const fs::path& folder) {
+    Write(folder / "starter.json", R"({"saveData":[{"name":"TG_01","purchased":true}]})");
+    Write(folder / "two.json", R"({"saveData":[{"name":"TG_01","purchased":true},
+  {"name":"TG_07","purchased":false}]})");
+    Write(folder / "empty_list.json", R"({"saveData":[]})");
+    Write(folder / "wrong_types.json", R"({"saveData":[{"name":3,"purchased":"yes"}]})");
+    Write(folder / "not_json.json", "saveData: TG_01");
+}
+
+void SetupFileSeeds(const fs::path& folder) {
+    Write(folder / "known.txt", "mia");
+    Write(folder / "full.txt", "ama");
+    Write(folder / "unknown.txt", "nobody");
+    Write(folder / "newline.txt", "mia\n");
+    Write(folder / "empty.txt", "");
+    Write(folder / "binary.bin", std::string_view("m\0ia\xff", 5));
+}
+
+// Byte 0: bit 0 the type text ("int" or "string"), the rest the kind of value; then the value.
+void StoreValueSeeds(const fs::path& folder) {
+    auto seed = [&](const char* name, uint8_t pick, std::string_view value) {
+        std::string bytes(1, static_cast<char>(pick));
+        bytes += value;
+        Write(folder / name, bytes);
+    };
+    seed("int_two", 0, std::string_view("\x02\0\0\0\0\0\0\0", 8));
+    seed("int_huge", 0, std::string_view("\0\0\0\0\x01\0\0\0", 8));
+    seed("real_three_and_a_half", 2, std::string_view("\0\0\0\0\0\0\x0c\x40", 8));
+    seed("text_in_int", 4, "abc");
+    seed("text", 5, "THE NOOB");
+    seed("cash_text", 5, "-9223372036854775808");
+    seed("blob", 6, "\x89PNG");
+    seed("null_string", 9, "");
+}
+
 // ---- Copies from the repository ----------------------------------------------------------
 
 void CopyJson(const fs::path& from, const fs::path& to) {
@@ -305,7 +351,11 @@ int main(int argc, char** argv) {
                               {"fuzz_recording", RecordingSeeds},
                               {"fuzz_rich_text", RichTextSeeds},
                               {"fuzz_catalogue", CatalogueSeeds},
-                              {"fuzz_sound_recipe", SoundRecipeSeeds}};
+                              {"fuzz_sound_recipe", SoundRecipeSeeds},
+                              {"fuzz_build_settings", BuildSettingsSeeds},
+                              {"fuzz_gun_skin_record", GunSkinRecordSeeds},
+                              {"fuzz_setup_file", SetupFileSeeds},
+                              {"fuzz_store_values", StoreValueSeeds}};
     for (const Target& target : targets) {
         fs::create_directories(out / target.name);
         target.write(out / target.name);
@@ -314,6 +364,7 @@ int main(int argc, char** argv) {
         fs::path source = argv[2];
         CopyJson(source / "assets" / "config", out / "fuzz_catalogue");
         CopyJson(source / "assets" / "sound", out / "fuzz_sound_recipe");
+        CopyJson(source / "assets" / "config", out / "fuzz_build_settings");
     }
     return 0;
 }

@@ -159,6 +159,41 @@ void ScriptRunner::TraceTo(std::ostream* out) {
     }
 }
 
+namespace {
+
+// A word of a script as a log line can show it: bytes that are not printable ASCII (a binary
+// file given as the script) are written as \xNN, and a long word is cut.
+std::string Printable(const std::string& word) {
+    constexpr size_t shown = 40;
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < word.size() && i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (word.size() > shown) out += "...";
+    return out;
+}
+
+}  // namespace
+
+std::string ScriptRunner::UnknownCommand(const std::vector<std::string>& words) const {
+    const std::string& verb = words[0];
+    std::string known;
+    for (const auto& [name, command] : commands)
+        if (name.size() > verb.size() + 1 && name.compare(0, verb.size() + 1, verb + " ") == 0)
+            known += (known.empty() ? "" : ", ") + name.substr(verb.size() + 1);
+    if (known.empty()) return "unknown command \"" + Printable(verb) + "\"";
+    if (words.size() < 2) return "\"" + verb + "\" needs one of: " + known;
+    return "unknown " + verb + " command \"" + Printable(words[1]) + "\" (known: " + known + ")";
+}
+
 std::optional<std::vector<ScriptLine>> ScriptRunner::Parse(const std::string& text,
                                                            std::string& error) const {
     std::vector<ScriptLine> lines;
@@ -183,7 +218,7 @@ std::optional<std::vector<ScriptLine>> ScriptRunner::Parse(const std::string& te
         }
         auto it = commands.find(verb);
         if (it == commands.end()) {
-            error = "line " + std::to_string(number) + ": unknown command \"" + verb + "\"";
+            error = "line " + std::to_string(number) + ": " + UnknownCommand(*words);
             return std::nullopt;
         }
         Args args(words->begin() + static_cast<long>(argFrom), words->end());

@@ -80,6 +80,9 @@ public:
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 
 private:
+    // The error for a line whose command is not known, naming the subcommands of a known
+    // first word ("ads").
+    std::string UnknownCommand(const std::vector<std::string>& words) const;
     void AddBuiltInCommands();
     Engine& eng;
     std::map<std::string, Command> commands;

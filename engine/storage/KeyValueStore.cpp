@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -454,7 +455,8 @@ bool KeyValueStore::FirstReportOf(const std::string& key) const {
 
 void KeyValueStore::ReadAsDefault(const std::string& key, const Value& shown,
                                   const std::string& found, const char* wanted) const {
-    unreadable[key] = shown;
+    std::vector<Value>& shownAs = unreadable[key];
+    if (std::find(shownAs.begin(), shownAs.end(), shown) == shownAs.end()) shownAs.push_back(shown);
     if (!FirstReportOf(key)) return;
     std::string shownText = std::holds_alternative<int>(shown)
                                 ? std::to_string(std::get<int>(shown))
@@ -465,7 +467,8 @@ void KeyValueStore::ReadAsDefault(const std::string& key, const Value& shown,
 
 bool KeyValueStore::KeepsUnreadable(const std::string& key, const Value& value) const {
     auto it = unreadable.find(key);
-    return it != unreadable.end() && it->second == value;
+    return it != unreadable.end() &&
+           std::find(it->second.begin(), it->second.end(), value) != it->second.end();
 }
 
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {

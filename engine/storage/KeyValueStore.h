@@ -176,7 +176,8 @@ private:
     ChangeListener listener;
     std::filesystem::path filePath;
     bool persistent = false;
-    mutable std::map<std::string, Value> unreadable;
+    // Per unusable key, the defaults it was read as (an int reader's, a text reader's).
+    mutable std::map<std::string, std::vector<Value>> unreadable;
     mutable std::set<std::string> reported;
     int transactionDepth = 0;
     bool transactionFailed = false;

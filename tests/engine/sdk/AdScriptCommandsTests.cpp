@@ -116,6 +116,19 @@ TEST(AdScriptCommands, MalformedLinesFailBeforeTheFirstFrame) {
     }
 }
 
+TEST(AdScriptCommands, AnUnknownAdsCommandNamesItselfAndTheKnownOnes) {
+    AdScript s;
+    EXPECT_EQ(s.Run("ads dance\n"), -1);
+    EXPECT_NE(s.parseError.find("line 1: unknown ads command \"dance\" (known: "),
+              std::string::npos)
+        << s.parseError;
+    EXPECT_NE(s.parseError.find("close-early"), std::string::npos) << s.parseError;
+    AdScript bare;
+    EXPECT_EQ(bare.Run("ads\n"), -1);
+    EXPECT_NE(bare.parseError.find("\"ads\" needs one of: "), std::string::npos)
+        << bare.parseError;
+}
+
 TEST(AdScriptCommands, AMalformedUntilAdNamesTheWordItCannotRead) {
     const std::pair<const char*, const char*> cases[] = {
         {"until ad soon\n", "\"soon\" is not shows, closable or gone"},

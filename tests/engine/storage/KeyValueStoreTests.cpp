@@ -472,6 +472,24 @@ TEST_F(KeyValueStoreTest, UnreadableValuesAreReportedOnceAndKeptUntilReallyChang
     }
 }
 
+// Found by fuzzing: a row read both as a number and as text once kept only the later default.
+TEST_F(KeyValueStoreTest, AnUnreadableRowReadBothWaysSurvivesBothDefaultsWrittenBack) {
+    {
+        auto store = KeyValueStore::Open(folder.Path());
+        store->SetInt("seed", 0);
+    }
+    RawDatabase(File()).Run("INSERT INTO kv VALUES ('Null', 'string', NULL)");
+    auto store = KeyValueStore::Open(folder.Path());
+    ErrorLines errors;
+    EXPECT_EQ(store->GetInt("Null", -7), -7);
+    EXPECT_EQ(store->GetString("Null", "d"), "d");
+    store->SetInt("Null", -7);
+    store->SetString("Null", "d");
+    EXPECT_EQ(RawDatabase(File()).Rows("SELECT type, quote(value) FROM kv WHERE key = 'Null'"),
+              std::vector<std::string>{"string|NULL"});
+    EXPECT_EQ(errors.lines.size(), 1u);
+}
+
 TEST_F(KeyValueStoreTest, ATableWithColumnsOfItsOwnIsReadAndWrittenNotMovedAside) {
     {
         RawDatabase raw(File());
