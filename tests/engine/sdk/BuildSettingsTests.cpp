@@ -91,3 +91,32 @@ TEST(BuildSettings, AMissingOrBrokenFileDisablesEverythingWithOneLine) {
     }
     std::filesystem::remove_all(folder);
 }
+
+TEST(BuildSettings, TheDataFolderLimitsAreWholeNumbersFromOneWithDefaults) {
+    struct Case {
+        const char* text;
+        long long analytics;
+        long long customers;
+        size_t lines;  // error lines about the limits
+    } cases[] = {
+        {"{}", BuildSettings::defaultAnalyticsLogLimitBytes,
+         BuildSettings::defaultSavedCustomersLimit, 0},
+        {R"({"analyticsLogLimitBytes": 4096, "savedCustomersLimit": 1})", 4096, 1, 0},
+        {R"({"analyticsLogLimitBytes": 0, "savedCustomersLimit": 2.5})",
+         BuildSettings::defaultAnalyticsLogLimitBytes, BuildSettings::defaultSavedCustomersLimit,
+         2},
+        {R"({"analyticsLogLimitBytes": "1MB", "savedCustomersLimit": -3})",
+         BuildSettings::defaultAnalyticsLogLimitBytes, BuildSettings::defaultSavedCustomersLimit,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        BuildSettings s;
+        auto lines = LogLines([&] { s = BuildSettings::Parse(c.text, "test"); });
+        EXPECT_EQ(s.analyticsLogLimitBytes, c.analytics);
+        EXPECT_EQ(s.savedCustomersLimit, c.customers);
+        size_t limitLines = 0;
+        for (const auto& line : lines) limitLines += line.find("Limit") != std::string::npos;
+        EXPECT_EQ(limitLines, c.lines);
+    }
+}
