@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -234,6 +235,9 @@ void TattooBookController::UpdateData() {
     }
 
     MakeCells();
+    waiting.clear();
+    justDrawn = true;
+    auto* resources = GetEngine().Find<engine::Resources>();
     const int count = page->Count();
     int prev = 0;
     bool found = false;
@@ -250,13 +254,19 @@ void TattooBookController::UpdateData() {
         }
         cell->gameObject().SetActive(true);
         TattooData tattoo = page->GetTattoo(i, false, 0);
-        std::shared_ptr<engine::Sprite> sprite = tattoo.tattoo.Load();
-        const std::string name = sprite ? sprite->name : tattoo.tattoo.Name();
+        // The loaded sprite is named after its file, as the reference's Name() is.
+        const std::string name = tattoo.tattoo.Name();
         const int v = store->GetInt(name, -1);
         const bool current = !found && v < 0 && prev >= 0;
         if (current) found = true;
         if (v != -1 || Marketing::unlockLevels) {
-            cell->Initialize(true, current, v == -1 ? 0 : v, std::move(sprite), i, groupIndex);
+            std::shared_ptr<engine::Sprite> sprite = tattoo.tattoo.obj();
+            cell->Initialize(true, current, v == -1 ? 0 : v, sprite, i, groupIndex);
+            cell->ShowPicture(sprite, name);
+            if (!sprite) {
+                if (resources) resources->Prefetch(tattoo.tattoo.ResourcePath());
+                waiting.push_back({i, std::move(tattoo)});
+            }
             prev = v;
         } else {
             cell->Initialize(false, false, 0, nullptr, i, groupIndex);
@@ -270,11 +280,32 @@ void TattooBookController::UpdateData() {
     SetShown(view->nextBtn, groupIndex < PageCount() - 1);
 }
 
+// Takes the next pictures the cells wait for: decoded ahead, most are ready by now, and a
+// load that is not waits for that one picture only.
+void TattooBookController::Update() {
+    if (justDrawn) {
+        justDrawn = false;
+        return;
+    }
+    for (int taken = 0; taken < picturesPerFrame && !waiting.empty(); ++taken) {
+        Waiting next = std::move(waiting.front());
+        waiting.erase(waiting.begin());
+        if (next.cell < 0 || next.cell >= static_cast<int>(buttons.size())) continue;
+        buttons[static_cast<size_t>(next.cell)]->ShowPicture(next.tattoo.tattoo.Load(),
+                                                              next.tattoo.tattoo.Name());
+    }
+}
+
 // --- Releasing a page ----------------------------------------------------------------------
 
 void TattooBookController::UnloadGroup(int index) {
-    // The cells show only the page on screen; their pictures go with it.
+    // The cells show only the page on screen; their pictures go with it, and so do those
+    // still on their way.
     for (TattooGridButton* cell : buttons) cell->ClearPicture();
+    auto* resources = GetEngine().Find<engine::Resources>();
+    for (const Waiting& w : waiting)
+        if (resources) resources->ForgetPrefetch(w.tattoo.tattoo.ResourcePath());
+    waiting.clear();
     TattooGroupConfig* page = Page(index);
     if (!page) return;
     auto drawn = [this](const DynamicSprite& picture) {

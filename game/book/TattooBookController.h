@@ -10,6 +10,11 @@
 //             SelectedLevel, SelectedGroup, doChange) and the customer flow starts over
 //   memory    only the page on screen keeps its pictures: every page change releases the old
 //             page's tattoo, outline and mask pictures, never those of the tattoo being drawn
+//   frames    a page's pictures are decoded on the loader's worker as the page is drawn, and
+//             the cells take them picturesPerFrame a frame, in cell order, from the frame after
+//             (the worker gets a frame's start): a page turn costs no frame more than a few
+//             pictures, and which frame shows which picture does not depend on the worker's
+//             speed
 //
 // It starts itself when the scene starts, after the hub's controllers: TattooSelected, the
 // buttons, the regular tab (page 0, drawn when the book opens), TattooGalleryOpen, then every
@@ -42,6 +47,8 @@ class TattooGroupConfig;
 class TattooBookController : public engine::Component {
 public:
     static constexpr int pageSize = 15;
+    // Pictures the cells take in one frame after a page is drawn.
+    static constexpr int picturesPerFrame = 3;
     static constexpr const char* placement = "Tattoo Book";
 
     // --- Set in the scene ----------------------------------------------------------------
@@ -82,8 +89,12 @@ public:
     // "UNLOCKS AT " and the requirement in its shortest form ("UNLOCKS AT 45").
     static std::string UnlocksAtText(float starsRequired);
 
+    // Whether every cell of the page drawn has its picture.
+    bool PicturesShown() const { return waiting.empty(); }
+
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     void WireButtons();
@@ -101,4 +112,13 @@ private:
     engine::KeyValueStore* Store() const;
 
     OfferAd pageVideo{connections()};
+    // The cells still waiting for their picture, in cell order, with their tattoo.
+    struct Waiting {
+        int cell;
+        TattooData tattoo;
+    };
+    std::vector<Waiting> waiting;
+    // Set when a page is drawn: the first Update after it takes no picture, so the worker has
+    // a frame's start on the decodes.
+    bool justDrawn = false;
 };

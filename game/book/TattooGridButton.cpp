@@ -51,6 +51,12 @@ void TattooGridButton::Initialize(bool enabled, bool current, int stars,
     if (button) button->onClick.Connect(pressHandlers, [this] { OnClick(); });
 }
 
+void TattooGridButton::ShowPicture(std::shared_ptr<engine::Sprite> sprite,
+                                   const std::string& name) {
+    tattooName = name;
+    if (tattoo) tattoo->sprite = std::move(sprite);
+}
+
 void TattooGridButton::ClearPicture() {
     if (tattoo) tattoo->sprite.reset();
 }

@@ -50,6 +50,8 @@ public:
     void OnClick();
     // Lets go of the tattoo picture the cell shows, so a released page holds no memory here.
     void ClearPicture();
+    // The tattoo's picture (none while it is still on its way) and its identity.
+    void ShowPicture(std::shared_ptr<engine::Sprite> sprite, const std::string& name);
 
     // The tattoo's identity in the progress and in analytics; empty for a disabled cell.
     const std::string& contentId() const { return tattooName; }

@@ -339,19 +339,43 @@ TEST(TattooBook, OnlyThePageOnScreenKeepsItsPicturesLoadedNeverThoseOfTheTattooB
             want.insert(e.dataConfig.Data().tattoo.ResourcePath());
         EXPECT_EQ(tattooPictures(), want);
     };
+    // The cells take the page's pictures over the frames after a turn, a few a frame.
+    auto settle = [&] {
+        const int frames = 1 + (15 + TattooBookController::picturesPerFrame - 1) /
+                               TattooBookController::picturesPerFrame;
+        game.Frames(frames);
+        EXPECT_TRUE(book.controller().PicturesShown());
+        for (int i = 0; i < 15; ++i)
+            if (book.Cell(i).gameObject().activeSelf()) {
+                EXPECT_NE(book.Cell(i).tattoo->sprite, nullptr) << "cell " << i;
+            }
+    };
     book.Open();
+    settle();
     for (int page = 0; page < 6; ++page) {
         book.TurnTo(page);
+        settle();
         expectOnly(false, page);
     }
     for (int page = 4; page >= 0; --page) {
         book.TurnTo(page);
+        settle();
         expectOnly(false, page);
     }
     game.Click(book.view().seasonBtn);
+    settle();
     expectOnly(true, 0);
     game.Click(book.view().tattooBtn);
+    settle();
     expectOnly(false, 0);
+    // A page left before its pictures arrived keeps none of them.
+    book.TurnTo(1);
+    game.Frames(1);
+    book.TurnTo(2);
+    settle();
+    expectOnly(false, 2);
+    for (const ArrayElement& e : book.config().tattoos[1].tattoos)
+        EXPECT_FALSE(resources.IsPrefetched(e.dataConfig.Data().tattoo.ResourcePath()));
     // A replay closes the book and releases its page.
     book.TurnTo(3);
     book.controller().Hide();
