@@ -188,6 +188,7 @@ void TattooBookController::MakeCells() {
     for (int i = 0; i < pageSize; ++i) {
         TattooGridButton& cell = view->tattooBtnTemplate(*view->tattooGrid);
         cell.controller = this;
+        cell.gameObject().name = "Cell" + std::to_string(i + 1);
         // Laid out as a grid layout would: left to right, then down, the block centred.
         if (auto* rect = cell.GetComponent<engine::ui::RectTransform>()) {
             const int columns = view->gridColumns > 0 ? view->gridColumns : 1;
