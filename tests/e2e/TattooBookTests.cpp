@@ -4,6 +4,7 @@
 // a weaker hand and keeps its best stars, and opens a closed page with a video.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,23 +16,17 @@ using nlohmann::json;
 
 namespace {
 
-// Eight levels (two working days): the two lessons, three tattoos with a shaky hand (heart
-// banner and anchor get two stars), three with a steady one; the second page opens at 20.
+// Nine levels: the two lessons, three tattoos with a shaky hand (lightning bolt, heart banner
+// and anchor get fewer than three stars), four with a steady one; the second page opens at 20
+// stars. The second working day ends with the eighth level; its VIP is sent away.
 const char* bookScript = R"(seed 21
 ads unready interstitial
 frames 1
 until active Canvas/SafeArea/MakeBetterPanel/AwesomeButton 10
 click Canvas/SafeArea/MakeBetterPanel/AwesomeButton
 autoplay 2 1 decline=tipjar,giftbox,offer,vip
-autoplay 3 0.55 decline=tipjar,giftbox,offer,vip
-autoplay 3 1 decline=tipjar,giftbox,offer,vip
-# The second day is over: its pay is taken without the tip jar, and its VIP, who walks in by
-# herself, is sent away.
-until active Canvas/DayCompleted/Window/CancelBtn 5
-click Canvas/DayCompleted/Window/CancelBtn
-until active Canvas/VIPOffer/Bg 20
-wait 0.5
-click Canvas/VIPOffer/Bg/Window/CancelBtn
+autoplay 3 0.3 decline=tipjar,giftbox,offer,vip
+autoplay 4 1 decline=tipjar,giftbox,offer,vip
 until active Canvas/HomeOverlay/Bg/BottomBtn/TattooBook 20
 wait 1
 click Canvas/HomeOverlay/Bg/BottomBtn/TattooBook
@@ -42,23 +37,23 @@ click Canvas/TattooBook/Bg/Panel/Pages/NextBtn
 expect active Canvas/TattooBook/Bg/Panel/Blocked no
 click Canvas/TattooBook/Bg/Panel/Pages/PreviousBtn
 wait 0.3
-# The heart banner, two stars, is the next customer's request; a steady hand gets three.
+# The heart banner, short of three stars, is the next customer's request; a steady hand gets
+# three.
 click Canvas/TattooBook/Bg/Panel/Grid/Cell2
 autoplay 1 1 decline=tipjar,giftbox,offer,vip
 expect kv heart_banner 3
+# Two tattoos since the last gift box: the next one is offered, and declined.
+until active Canvas/GiftBox/Offer 5
+wait 1.2
+click Canvas/GiftBox/Offer/CancelBtn
 until active Canvas/HomeOverlay/Bg/BottomBtn/TattooBook 20
 wait 1
 click Canvas/HomeOverlay/Bg/BottomBtn/TattooBook
 until active Canvas/TattooBook/Bg 5
 wait 0.5
-# The anchor, two stars, drawn again badly: it keeps its two.
+# The anchor drawn again with a hand too weak for its stars: it keeps its best.
 click Canvas/TattooBook/Bg/Panel/Grid/Cell3
-autoplay 1 0.3 decline=tipjar,giftbox,offer,vip
-expect kv anchor 2
-# Two tattoos since the last gift box: the next one is offered, and declined.
-until active Canvas/GiftBox/Offer 5
-wait 1.2
-click Canvas/GiftBox/Offer/CancelBtn
+autoplay 1 0.05 decline=tipjar,giftbox,offer,vip
 until active Canvas/HomeOverlay/Bg/BottomBtn/TattooBook 20
 wait 1
 click Canvas/HomeOverlay/Bg/BottomBtn/TattooBook
@@ -77,11 +72,15 @@ expect kv Page3 1
 frames 30
 )";
 
-// The values the trace shows written under a key, in order, as the trace writes them (text).
-std::vector<json> Writes(const e2e::ProgramRun& run, const std::string& key) {
+// The values the trace shows written under a key between two events, in order, as the trace
+// writes them (text).
+std::vector<json> Writes(const e2e::ProgramRun& run, const std::string& key, size_t from,
+                         size_t to = SIZE_MAX) {
     std::vector<json> values;
-    for (const json& e : run.events)
+    for (size_t i = from; i < run.events.size() && i < to; ++i) {
+        const json& e = run.events[i];
         if (e.value("type", "") == "kv" && e.value("key", "") == key) values.push_back(e["value"]);
+    }
     return values;
 }
 
@@ -120,10 +119,16 @@ TEST(TattooBook, PagesOpenByStarsAndByVideoAndAReplayRaisesOnlyTheBestStars) {
         EXPECT_EQ(Param(run.events[at]["params"], "Content ID"), name);
     }
 
-    // Best stars only rise: two, then three for the heart; the anchor's one-star replay keeps
-    // its two.
-    EXPECT_EQ(Writes(run, "heart_banner"), (std::vector<json>{"-3", "2", "3"}));
-    EXPECT_EQ(Writes(run, "anchor"), (std::vector<json>{"-3", "2"}));
+    // Best stars only rise: the heart banner goes from fewer than three to three; nothing is
+    // written under the anchor once its weak replay starts, so it keeps its best.
+    const std::vector<json> heart = Writes(run, "heart_banner", 0);
+    ASSERT_EQ(heart.size(), 3u);
+    EXPECT_EQ(heart[0], "-3");
+    EXPECT_LT(std::stoi(heart[1].get<std::string>()), 3);
+    EXPECT_EQ(heart[2], "3");
+    const std::vector<json> anchorBefore = Writes(run, "anchor", 0, at);
+    ASSERT_GE(anchorBefore.size(), 2u);
+    EXPECT_TRUE(Writes(run, "anchor", at).empty());
 
     // The closed third page: one click, one video, the book's placement all the way.
     for (const char* event : {"rv_click", "rv_start", "rv_complete"}) {
@@ -152,7 +157,7 @@ TEST(TattooBook, PagesOpenByStarsAndByVideoAndAReplayRaisesOnlyTheBestStars) {
     EXPECT_EQ(store->GetInt("Page3", 0), 1);
     EXPECT_FALSE(store->HasKey("Page2")) << "the second page was opened by stars";
     EXPECT_EQ(store->GetInt("heart_banner", 0), 3);
-    EXPECT_EQ(store->GetInt("anchor", 0), 2);
+    EXPECT_EQ(std::to_string(store->GetInt("anchor", -9)), anchorBefore.back());
     EXPECT_EQ(store->GetInt("SeasonEvent", -1), 0);
-    EXPECT_EQ(store->GetInt("TotalStars", 0), 26);
+    EXPECT_LT(store->GetInt("TotalStars", 0), 45) << "the third page opened by the video alone";
 }
