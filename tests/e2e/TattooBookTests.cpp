@@ -157,7 +157,8 @@ TEST(TattooBook, PagesOpenByStarsAndByVideoAndAReplayRaisesOnlyTheBestStars) {
     EXPECT_EQ(store->GetInt("Page3", 0), 1);
     EXPECT_FALSE(store->HasKey("Page2")) << "the second page was opened by stars";
     EXPECT_EQ(store->GetInt("heart_banner", 0), 3);
-    EXPECT_EQ(std::to_string(store->GetInt("anchor", -9)), anchorBefore.back());
+    EXPECT_EQ(std::to_string(store->GetInt("anchor", -9)),
+              anchorBefore.back().get<std::string>());
     EXPECT_EQ(store->GetInt("SeasonEvent", -1), 0);
     EXPECT_LT(store->GetInt("TotalStars", 0), 45) << "the third page opened by the video alone";
 }
