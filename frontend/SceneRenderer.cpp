@@ -77,6 +77,37 @@ SDL_Rect Around(float x0, float y0, float x1, float y1) {
     return {l, t, r - l, b - t};
 }
 
+// Cuts off the part of `r` that a cover spans from side to side, cover after cover until none
+// does; false when nothing is left. Pixels a later opaque copy or fill writes whole do not need
+// drawing first.
+bool Uncovered(SDL_Rect& r, const std::vector<SDL_Rect>& covers) {
+    bool cut = true;
+    while (cut && !Empty(r)) {
+        cut = false;
+        for (const SDL_Rect& c : covers) {
+            const bool acrossX = c.x <= r.x && c.x + c.w >= r.x + r.w;
+            const bool acrossY = c.y <= r.y && c.y + c.h >= r.y + r.h;
+            const int top = r.y, bottom = r.y + r.h, left = r.x, right = r.x + r.w;
+            if (acrossX && c.y <= top && c.y + c.h > top) {
+                r.y = c.y + c.h;
+                r.h = bottom - r.y;
+            } else if (acrossX && c.y < bottom && c.y + c.h >= bottom) {
+                r.h = c.y - r.y;
+            } else if (acrossY && c.x <= left && c.x + c.w > left) {
+                r.x = c.x + c.w;
+                r.w = right - r.x;
+            } else if (acrossY && c.x < right && c.x + c.w >= right) {
+                r.w = c.x - r.x;
+            } else {
+                continue;
+            }
+            cut = true;
+            if (Empty(r)) break;
+        }
+    }
+    return !Empty(r);
+}
+
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -151,26 +182,30 @@ void SceneRenderer::Replay() {
                     static_cast<int>(std::ceil(frame.size.y))};
     size_t n = frame.commands.size();
     std::vector<char> skip(n);
+    std::vector<SDL_Rect> reaches(n);
     std::vector<SDL_Rect> covers;
     for (const SDL_Rect& area : damage) {
-        // Back to front: what a later opaque rectangle covers whole is not drawn at all.
+        // Back to front: what a later opaque rectangle covers whole is not drawn at all, and
+        // what one covers across a whole side is cut off (the clear under a background that
+        // leaves a strip of the screen, a panel under a full-width bar).
         covers.clear();
         for (size_t k = n; k-- > 0;) {
             const Command& c = frame.commands[k];
-            SDL_Rect reach;
+            SDL_Rect& reach = reaches[k];
             skip[k] = !Intersect(c.bounds, area, reach);
             for (size_t j = 0; !skip[k] && j < covers.size(); ++j)
                 skip[k] = Contains(covers[j], reach);
+            if (!skip[k]) skip[k] = !Uncovered(reach, covers);
             SDL_Rect covered;
             if (!skip[k] && Intersect(c.covers, area, covered)) covers.push_back(covered);
         }
-        bool whole = SameRect(area, screen);
         for (size_t k = 0; k < n; ++k) {
             if (skip[k]) continue;
-            Execute(frame.commands[k], whole ? nullptr : &area);
-            SDL_Rect reach;
-            if (Intersect(frame.commands[k].bounds, area, reach))
-                drawn += static_cast<uint64_t>(reach.w) * static_cast<uint64_t>(reach.h);
+            const SDL_Rect& reach = reaches[k];
+            // Drawn whole, a command needs no clip of its own beyond the one it carries.
+            bool whole = SameRect(area, screen) && Contains(reach, frame.commands[k].bounds);
+            Execute(frame.commands[k], whole ? nullptr : &reach);
+            drawn += static_cast<uint64_t>(reach.w) * static_cast<uint64_t>(reach.h);
         }
     }
     ApplyClip(std::nullopt);
