@@ -10,8 +10,16 @@
 //                       asks the physics for the skin's collider, the canvas paints, the UI
 //                       hit-tests the pointer and tints its buttons
 //
+//   SkinWindowFrame     Step of the same scene with the gun-skin window open, every carousel
+//                       entry built, and a finger dragging the carousel back and forth across
+//                       the entries every frame: the scroll view moves its content, the panel
+//                       follows the skin in the middle, the UI hit-tests the pointer
+//
 // DrawingFrame carries `ratio` (its time over the anchor's, both from this run), `target` (0.5:
 // a frame's engine work stays under half a layer copy), `us`, and the scene's size.
+// SkinWindowFrame carries `us`, `ratio` to the same anchor, `target_us` (2000: the carousel drags
+// at 60 frames a second with room to spare), the number of entries and how many skins the drag
+// brought to the middle.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -22,6 +30,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "GameSession.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Engine.h"
@@ -43,6 +52,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/drawing/DrawView.h"
+#include "game/economy/TattooGunSkinController.h"
+#include "game/economy/TattooGunSkinView.h"
 #include "game/scenes/Build.h"
 #include "game/studio/MainOverlayView.h"
 
@@ -95,7 +106,8 @@ public:
                 tap = std::make_unique<engine::FingerTap>(engine, home->startTatoo->gameObject());
                 if (!tap->blocked().empty()) tap.reset();
             }
-            if (tap && tap->Poll().kind != engine::ScriptRunner::Status::Kind::Continue) tap.reset();
+            if (tap && tap->Poll().kind != engine::ScriptRunner::Status::Kind::Continue)
+                tap.reset();
             Frame();
         }
         for (int i = 0; i < 180; ++i) Frame();
@@ -162,8 +174,71 @@ void DrawingFrame(benchmark::State& state) {
     state.counters["drawing"] = screen.Drawing() ? 1 : 0;
 }
 
+// The skin window open over the home screen, a finger down on the carousel.
+class SkinWindow {
+public:
+    SkinWindow() {
+        ok = session.Play(
+            "kv set LvlDone int 2\n"
+            "frames 1\n"
+            "until active Canvas/HomeOverlay/Bg/BottomBtn/GunSkins 30\n"
+            "wait 3\n"
+            "click Canvas/HomeOverlay/Bg/BottomBtn/GunSkins\n"
+            "wait 0.5\n");
+        engine::Scene* scene = ok ? session.engine().scenes().current() : nullptr;
+        controller = scene ? scene->FindFirst<TattooGunSkinController>() : nullptr;
+        ok = ok && controller && controller->gunSkinView && controller->gunSkinView->Showing();
+        if (!ok) return;
+        engine::Vec2 size = session.engine().platform().screenSize;
+        centre = {size.x * 0.5f, size.y * 0.5f + 260 * size.y / 2436};
+        session.engine().input().QueuePointerDown(centre);
+        for (int i = 0; i < 30; ++i) Move();
+    }
+    // The finger sweeps 1500 pixels either way, 25 a frame: a drag across two or three entries.
+    [[gnu::noinline]] void Move() {
+        offset += step;
+        if (offset > 750 || offset < -750) step = -step;
+        session.engine().input().QueuePointerMove({centre.x + offset, centre.y});
+        session.Frame();
+        const int index = controller->selectedIndex;
+        lowest = index < lowest ? index : lowest;
+        highest = index > highest ? index : highest;
+    }
+    size_t Entries() const { return controller ? controller->entries.size() : 0; }
+    // The skins the drag brought to the middle, first to last.
+    int lowest = 1 << 30, highest = -1;
+
+    benchgame::Session session;
+    bool ok = false;
+
+private:
+    TattooGunSkinController* controller = nullptr;
+    engine::Vec2 centre;
+    float offset = 0;
+    float step = 25;
+};
+
+void SkinWindowFrame(benchmark::State& state) {
+    SkinWindow window;
+    if (!window.ok) {
+        state.SkipWithError(("the skin window did not open: " + window.session.error).c_str());
+        return;
+    }
+    for (auto _ : state) window.Move();
+    double frameNanos = benchtiming::MeanNanos([&] { window.Move(); }, 10);
+    Anchor copy;
+    double anchorNanos = anchor.Nanos([&] { copy.Run(); });
+    state.counters["us"] = frameNanos / 1e3;
+    state.counters["anchor_us"] = anchorNanos / 1e3;
+    state.counters["ratio"] = frameNanos / anchorNanos;
+    state.counters["target_us"] = 2000;
+    state.counters["entries"] = static_cast<double>(window.Entries());
+    state.counters["skins_in_view"] = window.highest - window.lowest + 1;
+}
+
 }  // namespace
 
 BENCHMARK(Memcpy1MB);
 BENCHMARK(DrawingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SkinWindowFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

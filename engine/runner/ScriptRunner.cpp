@@ -16,7 +16,10 @@
 #include "engine/input/Input.h"
 #include "engine/runner/FingerTap.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -556,6 +559,47 @@ void ScriptRunner::AddBuiltInCommands() {
                                        return Status::Done();
                                    });
                                }});
+
+    // The picture an image or a sprite renderer shows, by the sprite's name.
+    AddCommand("expect picture", {2, 2, "expect picture PATH NAME", noArgs,
+                                  [](ScriptRunner& r, const Args& a) -> Task {
+                                      return Once([&r, a]() {
+                                          GameObject* o = FindPath(r, a[0]);
+                                          if (!o) return Status::Fail("no object at " + a[0]);
+                                          const Sprite* sprite = nullptr;
+                                          if (auto* image = o->GetComponent<ui::Image>())
+                                              sprite = image->sprite.get();
+                                          else if (auto* renderer = o->GetComponent<SpriteRenderer>())
+                                              sprite = renderer->sprite.get();
+                                          else
+                                              return Status::Fail(a[0] + " shows no picture");
+                                          const std::string shown = sprite ? sprite->name : "";
+                                          if (shown != a[1])
+                                              return Status::Fail(a[0] + " shows \"" + shown +
+                                                                  "\", expected \"" + a[1] + "\"");
+                                          return Status::Done();
+                                      });
+                                  }});
+
+    // Whether a button or other control takes the player's taps now.
+    AddCommand("expect interactable",
+               {2, 2, "expect interactable PATH yes|no",
+                [](const Args& a) -> std::optional<std::string> {
+                    if (a[1] != "yes" && a[1] != "no") return "expected yes or no, not " + a[1];
+                    return std::nullopt;
+                },
+                [](ScriptRunner& r, const Args& a) -> Task {
+                    return Once([&r, a]() {
+                        GameObject* o = FindPath(r, a[0]);
+                        if (!o) return Status::Fail("no object at " + a[0]);
+                        auto* control = o->GetComponent<ui::Selectable>();
+                        if (!control) return Status::Fail(a[0] + " is no control");
+                        const bool want = a[1] == "yes";
+                        if (control->IsInteractable() != want)
+                            return Status::Fail(a[0] + (want ? " takes no taps" : " takes taps"));
+                        return Status::Done();
+                    });
+                }});
 
     // What the player hears: a mixer parameter in decibels (0 normal, -80 silent).
     AddCommand(
