@@ -159,7 +159,7 @@ TEST(ScriptRunner, MalformedLinesFailBeforeTheFirstFrame) {
         {"frames 1\nflap 3\n", "line 2: unknown command \"flap\""},
         // Bytes of a binary file are shown, not echoed raw into the log.
         {"\x7f" "ELF\x02\x01\n", "line 1: unknown command \"\\x7fELF\\x02\\x01\""},
-        {"expect\n", "line 1: \"expect\" needs one of: active, kv, text, volume"},
+        {"expect\n", "line 1: \"expect\" needs one of: active, interactable, kv, picture, text, volume"},
         {"frames x\n", "line 1: \"x\" is not a frame count (usage: frames N)"},
         {"down 1\n", "line 1: usage: down X Y"},
         {"expect text A \"open\n", "line 1: unterminated quote"},
