@@ -6,10 +6,11 @@
 //   FinalCheck_BusiestFrame     the dearest single frame of such a check, target 1 x
 //   PrepareReference            the per-tattoo tables, once per tattoo, target 60 x
 //   LiteralCheck                the rules followed literally, for comparison
-//   Breakdown                   the score breakdown's one pass after a final check; beside
-//                               `ratio` it prints `ofFinalCheck` (its time / FinalCheck's,
-//                               measured in the same run), target 1 x the final check
-//   Breakdown_WithPicture       the same pass and the picture the results screen shows
+//   FinalCheck_WithBreakdown    the same check classing every pixel for the score breakdown as
+//                               it goes; `extra` is the time it adds over FinalCheck measured
+//                               in the same run, as a share of FinalCheck, target 1
+//   BreakdownPicture            the picture of the breakdown the results screen shows, drawn
+//                               once when the player asks for it; `ofFinalCheck` beside it
 //
 // Every measured benchmark carries `ratio` (its time / the anchor's) and, where one exists,
 // `target` (the ratio it must stay under).
@@ -153,38 +154,38 @@ double FinalCheckSeconds() {
     return finalCheckSeconds;
 }
 
-void ReportAgainstFinalCheck(benchmark::State& state, double each) {
-    Report(state, each, 0);
-    state.counters["ofFinalCheck"] = each / FinalCheckSeconds();
-    state.counters["target"] = 1;
-}
-
-void Breakdown(benchmark::State& state) {
+void FinalCheck_WithBreakdown(benchmark::State& state) {
     auto reference = TattooReference::Prepare(Tattoo().View());
+    game::ScoreBreakdown breakdown;
     float score = 0;
     auto start = Clock::now();
     for (auto _ : state) {
-        auto breakdown = game::ScoreBreakdown::Classify(*reference, Drawing().View(), true);
+        CompletitionCheck check;
+        check.Begin(reference, Drawing().View(), true, &breakdown);
+        while (!check.Done()) check.Step();
         score = breakdown.Score();
         benchmark::DoNotOptimize(score);
     }
     double each = std::chrono::duration<double>(Clock::now() - start).count() /
                   static_cast<double>(state.iterations());
-    ReportAgainstFinalCheck(state, each);
+    Report(state, each, 0);
+    state.counters["extra"] = (each - FinalCheckSeconds()) / FinalCheckSeconds();
+    state.counters["target"] = 1;
     state.counters["score"] = score;
 }
 
-void Breakdown_WithPicture(benchmark::State& state) {
+void BreakdownPicture(benchmark::State& state) {
     auto reference = TattooReference::Prepare(Tattoo().View());
+    auto breakdown = game::ScoreBreakdown::Classify(*reference, Drawing().View(), true);
     auto start = Clock::now();
     for (auto _ : state) {
-        auto breakdown = game::ScoreBreakdown::Classify(*reference, Drawing().View(), true);
         auto picture = game::BreakdownPicture(breakdown, Drawing().View(), Tattoo().View());
         benchmark::DoNotOptimize(picture.data());
     }
     double each = std::chrono::duration<double>(Clock::now() - start).count() /
                   static_cast<double>(state.iterations());
-    ReportAgainstFinalCheck(state, each);
+    Report(state, each, 0);
+    state.counters["ofFinalCheck"] = each / FinalCheckSeconds();
 }
 
 void FinalCheck_BusiestFrame(benchmark::State& state) {
@@ -242,7 +243,7 @@ BENCHMARK(FinalCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FinalCheck_BusiestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrepareReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LiteralCheck)->Unit(benchmark::kMillisecond);
-BENCHMARK(Breakdown)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Breakdown_WithPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FinalCheck_WithBreakdown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BreakdownPicture)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

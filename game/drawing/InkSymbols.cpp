@@ -49,22 +49,34 @@ bool InkSymbols::Covers(int ink, float u, float v) {
     const float r = std::sqrt(u * u + v * v);
     const float d1 = (u + v) * 0.70710678f, d2 = (u - v) * 0.70710678f;
     switch (ink) {
-        case 0: return r <= 0.8f;
-        case 1: return std::fabs(u) <= 0.7f && std::fabs(v) <= 0.7f;
-        case 2: return Triangle(u, v);
-        case 3: return std::fabs(u) + std::fabs(v) <= 0.9f;
-        case 4: return Bar(u, v, 0.85f, 0.24f) || Bar(v, u, 0.85f, 0.24f);
-        case 5: return Bar(d1, d2, 0.9f, 0.24f) || Bar(d2, d1, 0.9f, 0.24f);
-        case 6: return r <= 0.85f && r >= 0.5f;
-        case 7: return Star(u, v);
-        case 8: return Bar(u, v - 0.42f, 0.8f, 0.2f) || Bar(u, v + 0.42f, 0.8f, 0.2f);
-        case 9: return Triangle(u, -v);
-        case 10: return Heart(u, v);
+        case 0:
+            return r <= 0.8f;
+        case 1:
+            return std::fabs(u) <= 0.7f && std::fabs(v) <= 0.7f;
+        case 2:
+            return Triangle(u, v);
+        case 3:
+            return std::fabs(u) + std::fabs(v) <= 0.9f;
+        case 4:
+            return Bar(u, v, 0.85f, 0.24f) || Bar(v, u, 0.85f, 0.24f);
+        case 5:
+            return Bar(d1, d2, 0.9f, 0.24f) || Bar(d2, d1, 0.9f, 0.24f);
+        case 6:
+            return r <= 0.85f && r >= 0.5f;
+        case 7:
+            return Star(u, v);
+        case 8:
+            return Bar(u, v - 0.42f, 0.8f, 0.2f) || Bar(u, v + 0.42f, 0.8f, 0.2f);
+        case 9:
+            return Triangle(u, -v);
+        case 10:
+            return Heart(u, v);
         case 11: {
             const float m = std::max(std::fabs(u), std::fabs(v));
             return m <= 0.8f && m >= 0.48f;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

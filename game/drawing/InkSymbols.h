@@ -37,5 +37,4 @@ struct InkSymbols {
     // The faint pattern over a tattoo, of the tattoo's size: each opaque region in a palette ink
     // carries that ink's symbols in its mark colour at a low alpha; clear everywhere else.
     static std::vector<engine::Color32> PatternOver(game::PixelView tattoo, int cell);
-
 };

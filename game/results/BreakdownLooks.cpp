@@ -49,8 +49,8 @@ bool PatternOn(BreakdownPattern pattern, int x, int y) {
 std::vector<engine::Color32> BreakdownPicture(const ScoreBreakdown& breakdown, PixelView drawing,
                                               PixelView reference) {
     const int w = breakdown.Width(), h = breakdown.Height();
-    if (!breakdown.Valid() || drawing.width != w || drawing.height != h ||
-        reference.width != w || reference.height != h || !drawing.Valid() || !reference.Valid())
+    if (!breakdown.Valid() || drawing.width != w || drawing.height != h || reference.width != w ||
+        reference.height != h || !drawing.Valid() || !reference.Valid())
         return {};
     // Each class's colour, and its pattern over one period of every pattern (40 columns by
     // 40 rows), so the loop below only looks things up.

@@ -31,7 +31,8 @@ engine::Routine CompletitionChecker::CheckCompletition(
 engine::Routine CompletitionChecker::RunCheck(
     std::shared_ptr<const game::TattooReference> reference,
     std::shared_ptr<const std::vector<engine::Color32>> drawing, int drawWidth, int drawHeight,
-    ScoreAction onScore, bool checkAll, std::shared_ptr<int> progress) {
+    ScoreAction onScore, bool checkAll, std::shared_ptr<int> progress,
+    std::shared_ptr<game::ScoreBreakdown> breakdown) {
     // A refused check is done at once; it still reports after the usual 33 frames, so no
     // caller sees a score arrive sooner than it would for a real check.
     constexpr int checkFrames = game::TattooReference::blockSize / 2 + 1;
@@ -39,7 +40,8 @@ engine::Routine CompletitionChecker::RunCheck(
     // Without a reference the check is never begun, and a check not begun has nothing to scan.
     const bool begun =
         reference &&
-        check.Begin(reference, game::PixelView{drawWidth, drawHeight, drawing->data()}, checkAll);
+        check.Begin(reference, game::PixelView{drawWidth, drawHeight, drawing->data()}, checkAll,
+                    breakdown.get());
     *progress = check.PixelCount();
     for (int frame = 1; frame < checkFrames; ++frame) {
         co_await engine::NextFrame{};
@@ -111,22 +113,19 @@ void CompletitionChecker::OnTattooCompleted() {
     final.drawing = pixels;
     final.width = drawing ? drawing->width() : 0;
     final.height = drawing ? drawing->height() : 0;
+    final.breakdown = std::make_shared<game::ScoreBreakdown>();
     std::shared_ptr<bool> reported = final.reported;
     StartRoutine(RunCheck(std::move(reference), std::move(pixels), final.width, final.height,
                           [this, reported](float score) {
                               *reported = true;
                               publishScore(score);
                           },
-                          true, finalPixels));
+                          true, finalPixels, final.breakdown));
 }
 
 const game::ScoreBreakdown* CompletitionChecker::FinalBreakdown() {
-    if (!*final.reported || !final.reference || !final.drawing) return nullptr;
-    if (!final.breakdown)
-        final.breakdown = std::make_unique<game::ScoreBreakdown>(game::ScoreBreakdown::Classify(
-            *final.reference, game::PixelView{final.width, final.height, final.drawing->data()},
-            true));
-    return final.breakdown->Valid() ? final.breakdown.get() : nullptr;
+    if (!*final.reported || !final.breakdown || !final.breakdown->Valid()) return nullptr;
+    return final.breakdown.get();
 }
 
 game::PixelView CompletitionChecker::FinalDrawing() const {

@@ -19,9 +19,9 @@
 // The results screen shows the progress of the final check through PixelCount(): the pixels
 // it has visited so far, 0 from the selection of a tattoo until its final check begins.
 //
-// Once the final check has reported, FinalBreakdown() classes the pixels it scored, in one
-// pass over the same pictures and tables, the first time it is asked; the breakdown's counts
-// give back the published score.
+// The final check classes every pixel it scores as it goes (see game::ScoreBreakdown); once it
+// has reported, FinalBreakdown() hands out those classes, whose counts give back the published
+// score.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,8 +52,8 @@ public:
 
     int PixelCount() const { return *finalPixels; }
 
-    // The breakdown of the last final check, made on the first call after it reported; none
-    // before it has, after a new tattoo is selected, or when the check had no pictures.
+    // The breakdown of the last final check once it has reported; none before, after a new
+    // tattoo is selected, or when the check had no pictures to score.
     const game::ScoreBreakdown* FinalBreakdown();
     // The pictures the final check scored (breakdown-sized), for drawing the breakdown; empty
     // views when there is no breakdown.
@@ -83,14 +83,16 @@ private:
     engine::Routine RunCheck(std::shared_ptr<const game::TattooReference> reference,
                              std::shared_ptr<const std::vector<engine::Color32>> drawing,
                              int drawWidth, int drawHeight, ScoreAction onScore, bool checkAll,
-                             std::shared_ptr<int> progress);
+                             std::shared_ptr<int> progress,
+                             std::shared_ptr<game::ScoreBreakdown> breakdown = nullptr);
     void ShowPercentage(float score);
 
     // The final check's visited pixels, shared with its routine so that a later selection can
     // reset the reading without touching the running check.
     std::shared_ptr<int> finalPixels = std::make_shared<int>(0);
-    // What the last final check scored, kept for its breakdown. finalReported is set when its
-    // score was published, and shared with its routine so a later check cannot set it.
+    // What the last final check scored, and its breakdown. reported is set when its score was
+    // published; it and the breakdown are shared with the check's routine, so a later
+    // selection drops them without pulling them from under the running check.
     struct FinalCheck {
         std::shared_ptr<const game::TattooReference> reference;
         std::shared_ptr<const engine::Texture> referenceTexture;
@@ -98,7 +100,7 @@ private:
         int width = 0;
         int height = 0;
         std::shared_ptr<bool> reported = std::make_shared<bool>(false);
-        std::unique_ptr<game::ScoreBreakdown> breakdown;
+        std::shared_ptr<game::ScoreBreakdown> breakdown;
     };
     FinalCheck final;
     // The action of the final check, made once and reused.

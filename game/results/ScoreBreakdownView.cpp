@@ -74,8 +74,8 @@ void ScoreBreakdownView::Open() {
         engine::Log::Error("ScoreBreakdown: the final check left no breakdown to show");
         return;
     }
-    std::vector<engine::Color32> pixels = game::BreakdownPicture(
-        *breakdown, checker->FinalDrawing(), checker->FinalReference());
+    std::vector<engine::Color32> pixels =
+        game::BreakdownPicture(*breakdown, checker->FinalDrawing(), checker->FinalReference());
     if (picture && !pixels.empty()) {
         pictureTexture = TextureOf(breakdown->Width(), breakdown->Height(), pixels);
         picture->sprite = SpriteOf(pictureTexture);
@@ -84,7 +84,8 @@ void ScoreBreakdownView::Open() {
     for (std::size_t i = 0; i < counts.size() && i < looks.size(); ++i)
         if (counts[i]) counts[i]->text = Grouped(breakdown->Count(looks[i].pixelClass));
     using game::PixelClass;
-    const int64_t missed = breakdown->Count(PixelClass::WrongInk) + breakdown->Count(PixelClass::Outside);
+    const int64_t missed =
+        breakdown->Count(PixelClass::WrongInk) + breakdown->Count(PixelClass::Outside);
     // Points come in halves: matched pixels count one, missed ones take half a point each.
     const int64_t twice = 2 * breakdown->Count(PixelClass::Matched) - missed;
     const std::string pointsText = Grouped(twice / 2) + (twice % 2 != 0 ? ".5" : "");

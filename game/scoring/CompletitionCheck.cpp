@@ -64,7 +64,7 @@ Counts CountRange(const engine::Color32* drawn, const engine::Color32* low,
 }  // namespace
 
 bool CompletitionCheck::Begin(std::shared_ptr<const TattooReference> tattoo, PixelView drawImg,
-                              bool all) {
+                              bool all, ScoreBreakdown* classes) {
     *this = CompletitionCheck{};
     reference = std::move(tattoo);
     drawing = drawImg;
@@ -81,6 +81,7 @@ bool CompletitionCheck::Begin(std::shared_ptr<const TattooReference> tattoo, Pix
         Refuse("reference and drawing differ in size", reference->Width(), reference->Height());
         return false;
     }
+    if (classes && classes->Start(*reference, drawing, checkAll)) breakdown = classes;
     int64_t scanned = int64_t{reference->BlocksX()} * reference->BlocksY() * blockSize * blockSize;
     inFloats = scanned > exactCountLimit;
     if (reference->BlocksX() == 0 || reference->BlocksY() == 0) {
@@ -128,6 +129,9 @@ void CompletitionCheck::ScanStep(int step) {
             for (int by = 0; by < blocksY; ++by)
                 for (int x = bx * blockSize + first; x < bx * blockSize + last; ++x)
                     SumColumn(x, by * blockSize, by * blockSize + blockSize);
+        // The classes do not depend on order: they take the same share by rows.
+        if (breakdown)
+            breakdown->ClassifyRows(*reference, drawing, blocksY * first, blocksY * last);
     } else {
         // Counts do not depend on order, so each step reads its share of the scanned pixels
         // as whole rows, bottom up, in the order they lie in memory.
@@ -137,6 +141,13 @@ void CompletitionCheck::ScanStep(int step) {
 }
 
 void CompletitionCheck::CountRows(int yMin, int yMax, int columns) {
+    if (breakdown) {
+        const ScoreBreakdown::RowCounts counts =
+            breakdown->ClassifyRows(*reference, drawing, yMin, yMax);
+        drawnOpaque += counts.drawn;
+        matched += counts.matched;
+        return;
+    }
     const TattooReference& ref = *reference;
     // Without a remainder on the right the rows lie back to back and run as one stretch.
     const bool whole = columns == drawing.width;
@@ -170,6 +181,7 @@ void CompletitionCheck::SumColumn(int x, int yMin, int yMax) {
 
 void CompletitionCheck::Finish() {
     done = true;
+    if (breakdown) breakdown->Finish(*reference, drawing);
     if (inFloats) return;
     // Below exactCountLimit every partial sum is a multiple of 0.5 that a float holds exactly,
     // so the exact value here is the float the pixel-by-pixel sum ends with.

@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "game/scoring/PixelView.h"
+#include "game/scoring/ScoreBreakdown.h"
 #include "game/scoring/TattooReference.h"
 
 namespace game {
@@ -41,7 +42,12 @@ public:
     // Starts the check and scans its first step. Refused, with one log line, when the reference
     // is missing or its size differs from the drawing's: the check is then done at once and its
     // score is not a number, as when nothing counts.
-    bool Begin(std::shared_ptr<const TattooReference> reference, PixelView drawImg, bool checkAll);
+    //
+    // Given a breakdown, the check classes every pixel it counts into it, in the same pass, and
+    // takes its counts from the classes; the breakdown is complete when the check is done. It
+    // must outlive the check. Without a breakdown the check does less work per pixel.
+    bool Begin(std::shared_ptr<const TattooReference> reference, PixelView drawImg, bool checkAll,
+               ScoreBreakdown* breakdown = nullptr);
     // For a one-off check: prepares tables of its own first, at the cost of that preparation.
     bool Begin(PixelView reference, PixelView drawImg, bool checkAll);
 
@@ -65,6 +71,7 @@ private:
 
     std::shared_ptr<const TattooReference> reference;
     PixelView drawing;
+    ScoreBreakdown* breakdown = nullptr;
     bool checkAll = true;
     bool inFloats = false;
     bool done = false;

@@ -34,7 +34,6 @@ struct Sums {
     Words4 drawnOnTattoo = {0, 0, 0, 0};
 };
 
-
 // The keys of four pixels, one a lane, by the byte ranges: a pixel offered several colours has
 // an empty range there and counts as missed, to be put right from Mixed() afterwards.
 // onTattoo holds all ones in the lanes of pixels on the tattoo.
@@ -67,8 +66,8 @@ Words4 OnTattoo(Shorts8 entries, bool high) {
 // sixteen key bytes, pixel j of the group at byte (j % 4) * 4 + j / 4, so that four lanes of
 // keys pack into one store without taking the lanes apart.
 void ClassifyRow(const engine::Color32* drawn, const engine::Color32* low,
-                 const engine::Color32* high, const uint16_t* near, uint8_t* out,
-                 std::size_t count, uint8_t alphaFrom, Sums& sums) {
+                 const engine::Color32* high, const uint16_t* near, uint8_t* out, std::size_t count,
+                 uint8_t alphaFrom, Sums& sums) {
     const Bytes16 alpha = {0, 0, 0, alphaFrom, 0, 0, 0, alphaFrom,
                            0, 0, 0, alphaFrom, 0, 0, 0, alphaFrom};
     for (std::size_t x = 0; x < count; x += 16) {
@@ -92,62 +91,77 @@ int64_t Total(Words4 lanes) { return int64_t{lanes[0]} + lanes[1] + lanes[2] + l
 ScoreBreakdown ScoreBreakdown::Classify(const TattooReference& reference, PixelView drawing,
                                         bool checkAll) {
     ScoreBreakdown result;
-    result.checkAll = checkAll;
+    if (!result.Start(reference, drawing, checkAll)) return result;
+    result.ClassifyRows(reference, drawing, 0, result.rows);
+    result.Finish(reference, drawing);
+    return result;
+}
+
+bool ScoreBreakdown::Start(const TattooReference& reference, PixelView drawing, bool all) {
+    *this = ScoreBreakdown{};
+    checkAll = all;
     if (!drawing.Valid() || drawing.width != reference.Width() ||
         drawing.height != reference.Height()) {
-        engine::Log::Error("CompletitionChecker: no breakdown, the drawing (" +
-                           std::to_string(drawing.width) + "x" + std::to_string(drawing.height) +
-                           ") is not a picture of the reference's size (" +
-                           std::to_string(reference.Width()) + "x" +
-                           std::to_string(reference.Height()) + ")");
-        return result;
+        engine::Log::Error(
+            "CompletitionChecker: no breakdown, the drawing (" + std::to_string(drawing.width) +
+            "x" + std::to_string(drawing.height) + ") is not a picture of the reference's size (" +
+            std::to_string(reference.Width()) + "x" + std::to_string(reference.Height()) + ")");
+        return false;
     }
-    result.valid = true;
-    result.width = drawing.width;
-    result.height = drawing.height;
-    const int columns = reference.BlocksX() * TattooReference::blockSize;
-    const int rows = reference.BlocksY() * TattooReference::blockSize;
-    result.columns = columns;
-    result.rows = rows;
-    result.classes.resize(static_cast<std::size_t>(columns) * rows);
-    // Lane sums stay exact while no lane passes 2^32 pixels, so long pictures go in chunks.
+    valid = true;
+    width = drawing.width;
+    height = drawing.height;
+    columns = reference.BlocksX() * TattooReference::blockSize;
+    rows = reference.BlocksY() * TattooReference::blockSize;
+    classes.resize(static_cast<std::size_t>(columns) * rows);
+    return true;
+}
+
+ScoreBreakdown::RowCounts ScoreBreakdown::ClassifyRows(const TattooReference& reference,
+                                                       PixelView drawing, int yMin, int yMax) {
+    RowCounts counted;
+    if (!valid) return counted;
+    // Lane sums stay exact while no lane passes 2^32 pixels, so long runs go in chunks.
     constexpr int chunkRows = 1 << 12;
-    int64_t matched = 0, drawn = 0, matchedOnTattoo = 0, drawnOnTattoo = 0;
-    for (int from = 0; from < rows; from += chunkRows) {
+    for (int from = yMin; from < yMax; from += chunkRows) {
         Sums sums;
-        for (int y = from; y < rows && y < from + chunkRows; ++y)
+        for (int y = from; y < yMax && y < from + chunkRows; ++y)
             ClassifyRow(&drawing.At(0, y), reference.LowRow(y), reference.HighRow(y),
                         reference.NearRow(y),
-                        result.classes.data() + static_cast<std::size_t>(y) * columns,
+                        classes.data() + static_cast<std::size_t>(y) * columns,
                         static_cast<std::size_t>(columns), reference.DrawnAlphaFrom(), sums);
-        matched += Total(sums.matched);
-        drawn += Total(sums.drawn);
+        counted.matched += Total(sums.matched);
+        counted.drawn += Total(sums.drawn);
         matchedOnTattoo += Total(sums.matchedOnTattoo);
         drawnOnTattoo += Total(sums.drawnOnTattoo);
     }
     // The pixels offered several colours: the palette sets decide them, as in the check.
     const std::vector<uint32_t>& mixed = reference.Mixed();
     const uint16_t* near = reference.NearRow(0);
-    for (std::size_t m = reference.MixedFrom(0); m < reference.MixedFrom(rows); ++m) {
+    for (std::size_t m = reference.MixedFrom(yMin); m < reference.MixedFrom(yMax); ++m) {
         const uint32_t i = mixed[m];
         if ((reference.DrawnSet(drawing.pixels[i]) & near[i]) == 0) continue;
-        uint8_t& key = result.classes[result.Slot(static_cast<int>(i % drawing.width),
-                                                  static_cast<int>(i / drawing.width))];
-        key |= 1;
-        ++matched;
+        classes[Slot(static_cast<int>(i % drawing.width), static_cast<int>(i / drawing.width))] |=
+            1;
+        ++counted.matched;
         if ((near[i] & TattooReference::opaqueBit) != 0) ++matchedOnTattoo;
     }
+    matched += counted.matched;
+    drawn += counted.drawn;
+    return counted;
+}
+
+void ScoreBreakdown::Finish(const TattooReference& reference, PixelView drawing) {
+    if (!valid) return;
     const int64_t tattoo = reference.ScannedOpaque();
-    auto count = [&](PixelClass c) -> int64_t& {
-        return result.counts[static_cast<std::size_t>(c)];
-    };
+    auto count = [this](PixelClass c) -> int64_t& { return counts[static_cast<std::size_t>(c)]; };
     count(PixelClass::Matched) = matched;
     count(PixelClass::WrongInk) = drawnOnTattoo - matchedOnTattoo;
     count(PixelClass::Outside) = (drawn - drawnOnTattoo) - (matched - matchedOnTattoo);
     count(PixelClass::Bare) = tattoo - drawnOnTattoo;
-    count(PixelClass::None) = static_cast<int64_t>(drawing.Count()) - drawn - count(PixelClass::Bare);
-    result.tattooPixels = tattoo;
-    return result;
+    count(PixelClass::None) =
+        static_cast<int64_t>(drawing.Count()) - drawn - count(PixelClass::Bare);
+    tattooPixels = tattoo;
 }
 
 int64_t ScoreBreakdown::Denominator() const {

@@ -19,8 +19,10 @@
 // ends with, to the bit, while the scanned pixels stay within its exactCountLimit. Past that
 // limit the check sums floats pixel by pixel and this gives the exact value they approach.
 //
-// Classify is one pass over the pixels, run once after a check, not a second scorer: it reads
-// the same tables the check reads.
+// The classes come from the final check's own pass: handed a breakdown, a CompletitionCheck
+// classes each share of pixels as it counts it, with the same vector test, and takes its
+// counts from the classes (see CompletitionCheck::Begin). Classify does the same in one go for
+// a drawing scored before, for tests and tools.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -40,6 +42,17 @@ public:
     // empty breakdown (Valid() false) and one log line.
     static ScoreBreakdown Classify(const TattooReference& reference, PixelView drawing,
                                    bool checkAll);
+
+    // Building one alongside a check: Start, then ClassifyRows over every scanned row exactly
+    // once, in any order and in any shares, then Finish. ClassifyRows gives back what the
+    // check counts of those rows: the drawn pixels and the matched ones.
+    struct RowCounts {
+        int64_t drawn = 0;
+        int64_t matched = 0;
+    };
+    bool Start(const TattooReference& reference, PixelView drawing, bool checkAll);
+    RowCounts ClassifyRows(const TattooReference& reference, PixelView drawing, int yMin, int yMax);
+    void Finish(const TattooReference& reference, PixelView drawing);
 
     bool Valid() const { return valid; }
     int Width() const { return width; }
@@ -89,6 +102,8 @@ private:
     std::vector<uint8_t> classes;
     std::array<int64_t, classCount> counts{};
     int64_t tattooPixels = 0;
+    // Running sums while the breakdown is built.
+    int64_t matched = 0, drawn = 0, matchedOnTattoo = 0, drawnOnTattoo = 0;
 };
 
 }  // namespace game

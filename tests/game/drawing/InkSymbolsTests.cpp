@@ -37,8 +37,8 @@ TEST(InkSymbols, EachInkOfAPictureIsKnownWithinTheCheckersTolerance) {
     tooFar.g = static_cast<uint8_t>(tooFar.g + 26);
     Color32 faint = Ink(2);
     faint.a = 229;
-    const Case cases[] = {{Ink(0), 0},   {Ink(6), 6},  {Ink(11), 11}, {nudged, 9},
-                          {tooFar, -1},  {faint, -1},  {{10, 200, 90, 255}, -1}};
+    const Case cases[] = {{Ink(0), 0},  {Ink(6), 6}, {Ink(11), 11},           {nudged, 9},
+                          {tooFar, -1}, {faint, -1}, {{10, 200, 90, 255}, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(InkSymbols::InkOf(c.colour), c.ink)
             << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b) << ","
@@ -102,8 +102,8 @@ TEST(InkSymbols, NoTwoInksShareASymbol) {
         std::vector<bool> shape;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
-                shape.push_back(InkSymbols::Covers(ink, (x + 0.5f) / side * 2 - 1,
-                                                   (y + 0.5f) / side * 2 - 1));
+                shape.push_back(
+                    InkSymbols::Covers(ink, (x + 0.5f) / side * 2 - 1, (y + 0.5f) / side * 2 - 1));
         shapes.push_back(shape);
     }
     for (int i = 0; i < InkSymbols::count; ++i) {

@@ -41,7 +41,8 @@ int64_t MatchedOnTattoo(const ScoreBreakdown& breakdown, const Picture& tattoo) 
     int64_t on = 0;
     for (int y = 0; y < tattoo.height; ++y)
         for (int x = 0; x < tattoo.width; ++x)
-            on += breakdown.At(x, y) == PixelClass::Matched && tattoo.pixels[x + y * tattoo.width].a > 229;
+            on += breakdown.At(x, y) == PixelClass::Matched &&
+                  tattoo.pixels[x + y * tattoo.width].a > 229;
     return on;
 }
 
@@ -77,6 +78,16 @@ struct Fixtures {
     }
 };
 
+// The check's score and its breakdown when the check classes the pixels as it goes, as the
+// final check does.
+float CheckScoreWithBreakdown(const std::shared_ptr<const TattooReference>& reference,
+                              const Picture& drawing, bool checkAll, ScoreBreakdown& breakdown) {
+    CompletitionCheck check;
+    check.Begin(reference, drawing.View(), checkAll, &breakdown);
+    while (!check.Done()) check.Step();
+    return check.Score();
+}
+
 TEST(ScoreBreakdown, CountsGiveBackTheChecksScoreBitForBit) {
     const int sizes[][2] = {{64, 64}, {130, 70}, {192, 128}, {63, 90}, {512, 512}};
     Fixtures fixtures;
@@ -89,19 +100,52 @@ TEST(ScoreBreakdown, CountsGiveBackTheChecksScoreBitForBit) {
             for (bool checkAll : {true, false}) {
                 SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " round " +
                              std::to_string(round) + (checkAll ? " whole" : " drawn"));
-                ScoreBreakdown breakdown =
-                    ScoreBreakdown::Classify(*reference, drawing.View(), checkAll);
+                ScoreBreakdown breakdown;
+                const float score =
+                    CheckScoreWithBreakdown(reference, drawing, checkAll, breakdown);
                 ASSERT_TRUE(breakdown.Valid());
-                float score = CheckScore(reference, drawing, checkAll);
                 EXPECT_EQ(Bits(score), Bits(breakdown.Score()))
                     << "check " << score << ", breakdown " << breakdown.Score();
+                // Classing the pixels changes nothing in the score.
+                EXPECT_EQ(Bits(score), Bits(CheckScore(reference, drawing, checkAll)));
                 EXPECT_EQ(breakdown.TattooPixels(), reference->ScannedOpaque());
-                EXPECT_EQ(breakdown.TattooPixels(),
-                          breakdown.Count(PixelClass::Bare) + breakdown.Count(PixelClass::WrongInk) +
-                              MatchedOnTattoo(breakdown, tattoo));
+                EXPECT_EQ(breakdown.TattooPixels(), breakdown.Count(PixelClass::Bare) +
+                                                        breakdown.Count(PixelClass::WrongInk) +
+                                                        MatchedOnTattoo(breakdown, tattoo));
+                // The check's pass and a pass of its own class every pixel alike.
+                ScoreBreakdown alone =
+                    ScoreBreakdown::Classify(*reference, drawing.View(), checkAll);
+                for (int c = 0; c < ScoreBreakdown::classCount; ++c)
+                    EXPECT_EQ(alone.Count(static_cast<PixelClass>(c)),
+                              breakdown.Count(static_cast<PixelClass>(c)));
+                int differ = 0;
+                for (int y = 0; y < size[1]; ++y)
+                    for (int x = 0; x < size[0]; ++x)
+                        differ += alone.At(x, y) != breakdown.At(x, y);
+                EXPECT_EQ(differ, 0);
             }
         }
     }
+}
+
+// Past exactCountLimit the check sums floats pixel by pixel; classing the pixels must not
+// change that score, and the counts stay exact.
+TEST(ScoreBreakdown, OnTheFloatSumPathTheCheckScoresAsWithoutAndTheCountsStayExact) {
+    CompletitionCheck::exactCountLimit = 0;
+    Fixtures fixtures;
+    Picture tattoo(192, 128);
+    fixtures.Blobs(tattoo, 14, 50);
+    Picture drawing = fixtures.Drawing(tattoo);
+    auto reference = TattooReference::Prepare(tattoo.View());
+    for (bool checkAll : {true, false}) {
+        ScoreBreakdown breakdown;
+        const float score = CheckScoreWithBreakdown(reference, drawing, checkAll, breakdown);
+        EXPECT_EQ(Bits(score), Bits(CheckScore(reference, drawing, checkAll)));
+        ScoreBreakdown alone = ScoreBreakdown::Classify(*reference, drawing.View(), checkAll);
+        EXPECT_EQ(Bits(alone.Score()), Bits(breakdown.Score()));
+        EXPECT_NEAR(breakdown.Score(), score, 1e-3);
+    }
+    CompletitionCheck::exactCountLimit = int64_t{1} << 23;
 }
 
 TEST(ScoreBreakdown, EachPixelGetsTheClassAPlayerWouldName) {
@@ -124,10 +168,10 @@ TEST(ScoreBreakdown, EachPixelGetsTheClassAPlayerWouldName) {
         int x, y;
         PixelClass expected;
     };
-    const Case cases[] = {{12, 12, PixelClass::Matched}, {22, 12, PixelClass::Matched},
+    const Case cases[] = {{12, 12, PixelClass::Matched},  {22, 12, PixelClass::Matched},
                           {32, 12, PixelClass::WrongInk}, {50, 50, PixelClass::Outside},
-                          {66, 12, PixelClass::None},    {14, 14, PixelClass::Bare},
-                          {35, 15, PixelClass::Bare},    {5, 40, PixelClass::None}};
+                          {66, 12, PixelClass::None},     {14, 14, PixelClass::Bare},
+                          {35, 15, PixelClass::Bare},     {5, 40, PixelClass::None}};
     for (const Case& c : cases)
         EXPECT_EQ(static_cast<int>(breakdown.At(c.x, c.y)), static_cast<int>(c.expected))
             << "pixel " << c.x << "," << c.y;
