@@ -216,6 +216,34 @@ bool TopLeft(const HalfPoint& a, const HalfPoint& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
+// n / d rounded toward zero, for n = start + k · step at k = 0, 1, 2, ...: a whole part and a
+// remainder moved on by the step's own, so no division is made per value.
+class Stepper {
+public:
+    Stepper(int64_t start, int64_t step, int64_t divisor) : d(divisor) {
+        q = start / d;
+        r = start % d;
+        stepQ = step / d;
+        stepR = step % d;
+    }
+    int Value() const { return static_cast<int>(q); }
+    void Next() {
+        q += stepQ;
+        r += stepR;
+        // Back into the remainder's range for the sign of the numerator, as C's division has.
+        if (q * d + r >= 0) {
+            while (r >= d) r -= d, ++q;
+            while (r < 0) r += d, --q;
+        } else {
+            while (r <= -d) r += d, --q;
+            while (r > 0) r -= d, ++q;
+        }
+    }
+
+private:
+    int64_t d, q, r, stepQ, stepR;
+};
+
 }  // namespace
 
 void SoftBlitter::Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* v[3], int tw,
@@ -283,12 +311,15 @@ void SoftBlitter::Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* v
         }
         if (from >= to) continue;
         uint32_t* dst = Row(surface, area2.y + row) + area2.x;
-        for (int64_t i = from; i < to; ++i) {
-            const int64_t w0 = w[0] + stepX[0] * i, w1 = w[1] + stepX[1] * i;
-            const int u = static_cast<int>((w0 * u20 + w1 * u21 + uBase) / area);
-            const int t = static_cast<int>((w0 * v20 + w1 * v21 + vBase) / area);
+        // The texel coordinates are (weights · corners) / area, linear along the row: kept
+        // as a whole part and a remainder that step on by fixed amounts, the same numbers a
+        // division at every pixel gives (inside the triangle they are never negative).
+        const int64_t w0 = w[0] + stepX[0] * from, w1 = w[1] + stepX[1] * from;
+        Stepper u(w0 * u20 + w1 * u21 + uBase, stepX[0] * u20 + stepX[1] * u21, area);
+        Stepper t(w0 * v20 + w1 * v21 + vBase, stepX[0] * v20 + stepX[1] * v21, area);
+        for (int64_t i = from; i < to; ++i, u.Next(), t.Next()) {
             const uint32_t texel = reinterpret_cast<const uint32_t*>(
-                pixels + std::clamp(t, 0, th - 1) * pitch)[std::clamp(u, 0, tw - 1)];
+                pixels + std::clamp(t.Value(), 0, th - 1) * pitch)[std::clamp(u.Value(), 0, tw - 1)];
             if ((texel >> 24) == 0) continue;
             Put(plain ? texel : Modulate(texel, tint), dst[i]);
         }
