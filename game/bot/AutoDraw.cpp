@@ -144,6 +144,9 @@ Status AutoDraw::Tutorials(DrawViewController& controller) {
         failed = Press(view.obFillSize, "highlighted large needle");
     } else if (driver && driver->fillTutorial && !driver->releaseOB) {
         step = Step::FillHold;
+    } else if (hintsOnly && flooded) {
+        // The fill lesson says nothing beyond the hold.
+        step = Step::Finish;
     } else {
         step = flooded ? Step::Eraser : Step::Plan;
     }
@@ -159,7 +162,20 @@ Status AutoDraw::FillHold() {
     if (!driver) return Status::Fail("autodraw: the canvas is gone");
     const Vec2 screen = eng.platform().screenSize;
     if (stepFrames == 1) {
-        eng.input().QueuePointerDown({screen.x * 0.5f, screen.y * 0.6f});
+        eng.input().QueuePointerDown(hintsOnly ? RingOnScreen() : Vec2{screen.x * 0.5f,
+                                                                        screen.y * 0.6f});
+    } else if (hintsOnly) {
+        // The hint: hold until the heart is full, which a player sees as the fill no longer
+        // spreading.
+        const Penwork::Canvas* canvas = Penwork::Drawable::Instance->canvas();
+        if (driver->mouse_held_down && canvas && canvas->FloodFillEnded()) {
+            eng.input().QueuePointerUp();
+            flooded = true;
+            step = Step::FillTutorial;
+            stepFrames = 0;
+        } else if (stepFrames > 10 * 60) {
+            return Status::Fail("autodraw: holding the ring, the fill never stopped spreading");
+        }
     } else if (driver->mouse_held_down && driver->fill.fillingCounter >= 1.0f) {
         // Lift at once: the fill keeps spreading while the finger stays, and on this level
         // it spreads over the bare skin around the tattoo too.
@@ -171,6 +187,22 @@ Status AutoDraw::FillHold() {
         return Status::Fail("autodraw: the fill tutorial never filled for a second");
     }
     return Status::Continue();
+}
+
+// Where the fill lesson's ring shows, in screen pixels; the screen's centre without one.
+Vec2 AutoDraw::RingOnScreen() const {
+    const Vec2 screen = eng.platform().screenSize;
+    DrawViewController* controller = Controller();
+    engine::GameObject* ring = controller && controller->drawView ? controller->drawView->fillOB
+                                                                  : nullptr;
+    Penwork::Drawable* canvas = Penwork::Drawable::Instance;
+    engine::Camera* camera = nullptr;
+    if (canvas)
+        camera = canvas->uiCamera ? canvas->uiCamera
+                                  : engine::Camera::Main(canvas->gameObject().scene());
+    if (!ring || !camera) return {screen.x * 0.5f, screen.y * 0.5f};
+    Vec3 at = camera->WorldToScreenPoint(ring->transform.position());
+    return {at.x, at.y};
 }
 
 // --- The eraser ---------------------------------------------------------------------------
@@ -250,6 +282,26 @@ Status AutoDraw::Tools(DrawViewController& controller) {
     if (stepFrames < pressGap) return Status::Continue();
     stepFrames = 0;
     const PlanPass& next = plan.passes[pass];
+    if (hintsOnly) {
+        // The lesson gave an ink and a needle and said to trace: a tattoo that needs another
+        // ink is not one its hints can teach.
+        bool ink = next.colour >= 0 &&
+                   next.colour < static_cast<int>(DrawViewController::palette.size()) &&
+                   Penwork::Drawable::Pen_Colour.To32() ==
+                       DrawViewController::palette[static_cast<size_t>(next.colour)].colour;
+        if (!ink)
+            return Status::Fail("autodraw: the tattoo needs ink " + std::to_string(next.colour) +
+                                " with needle " + std::to_string(next.width) +
+                                ", but the hints give no other ink");
+        // Only the passes the given needle draws: finer work is not what the lesson shows.
+        if (Penwork::Drawable::Pen_Width != next.width) {
+            step = ++pass < plan.passes.size() ? Step::Tools : Step::Finish;
+            return Status::Continue();
+        }
+        pilot.Start(next, Mapping());
+        step = Step::Draw;
+        return Status::Continue();
+    }
     std::optional<std::string> failed;
     switch (tool++) {
         case 0:
@@ -388,14 +440,17 @@ std::optional<std::string> AutoDraw::CheckSkill(const std::string& text) {
 void AutoDraw::Register(engine::ScriptRunner& runner) {
     engine::ScriptRunner::Command draw;
     draw.minArgs = 0;
-    draw.maxArgs = 1;
-    draw.usage = "autodraw [skill]";
+    draw.maxArgs = 2;
+    draw.usage = "autodraw [skill] [hints]";
     draw.validate = [](const std::vector<std::string>& args) -> std::optional<std::string> {
+        if (args.size() == 2 && args[1] != "hints")
+            return "the second word must be 'hints', not '" + args[1] + "'";
         return args.empty() ? std::nullopt : CheckSkill(args[0]);
     };
     draw.start = [](engine::ScriptRunner& r, const std::vector<std::string>& args) {
         float skill = args.empty() ? 1.0f : std::strtof(args[0].c_str(), nullptr);
         auto bot = std::make_shared<AutoDraw>(r.engine(), skill);
+        bot->hintsOnly = args.size() == 2;
         bot->send = [&r](const engine::InputEvent& e) { r.Send(e); };
         return engine::ScriptRunner::Task([bot] { return bot->Poll(); });
     };

@@ -7,11 +7,11 @@
 //
 // On the two tutorial levels it first does what the new player is told: the highlighted
 // medium needle, then a tap on the canvas's cancel area; or the large needle, then holding
-// still until one second of filling has passed. That fill floods the bare skin around the
-// tattoo as well, so the bot then watches the eraser's sample ad and erases the flood outside
-// the tattoo (the mask keeps an eraser stroke begun off it from touching the tattoo). Then,
-// for every pass of the plan, it opens the
-// colour panel, picks the ink, picks the needle, and lets a GunPilot move the finger.
+// still until one second of filling has passed. Should that fill have reached the bare skin
+// around the tattoo, the bot watches the eraser's sample ad and erases what lies outside the
+// tattoo (the mask keeps an eraser stroke begun off it from touching the tattoo). Then, for
+// every pass of the plan, it opens the colour panel, picks the ink, picks the needle, and lets
+// a GunPilot move the finger.
 //
 // Poll() is called once before each frame; it queues that frame's input and says whether the
 // command is done or has failed, and why.
@@ -44,11 +44,16 @@ public:
 
     // Seconds of game the command may take before it gives up.
     float timeLimit = 900;
+    // Does only what the lessons' hints say, as a new player who reads nothing else: the
+    // highlighted needle, a tap on the skin, tracing the lines with the ink and needle it was
+    // given, or holding the fill lesson's ring until the fill has stopped spreading; then it
+    // accepts "FINISH?". It opens no panel, changes no tool and watches no ad.
+    bool hintsOnly = false;
     // Where the bot's taps go (the runner's pointer, so what covers the game takes them);
     // unset, straight into the engine's input.
     engine::FingerTap::InputSink send;
 
-    // Adds `autodraw [skill]` and `autoplay N [skill]` to the runner.
+    // Adds `autodraw [skill] [hints]` and `autoplay N [skill]` to the runner.
     static void Register(engine::ScriptRunner& runner);
     // The skill argument, or the reason it is malformed.
     static std::optional<std::string> CheckSkill(const std::string& text);
@@ -75,6 +80,7 @@ private:
     Status FindScreen();
     Status Tutorials(DrawViewController& controller);
     Status FillHold();
+    engine::Vec2 RingOnScreen() const;
     Status Eraser(DrawViewController& controller);
     Status Erase();
     Status MakePlan(DrawViewController& controller);

@@ -239,6 +239,24 @@ LayerChanges Canvas::ClearLayer1() {
     return changes;
 }
 
+LayerChanges Canvas::InkLines(const PixelLayer& reference) {
+    if (reference.width != Width() || reference.height != Height()) return {};
+    if (maskStale) RefreshMask();
+    RectInt inked;
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x) {
+            size_t i = static_cast<size_t>(x + y * Width());
+            if (!(mask_colors.Flags(i) & MaskMap::StopsFill) || reference.pixels[i].a == 0)
+                continue;
+            layer1_.pixels[i] = layer2_.pixels[i] = reference.pixels[i];
+            inked = RectInt::Union(inked, {x, y, 1, 1});
+        }
+    committedBound = RectInt::Union(committedBound, inked);
+    strokeBound = RectInt::Union(strokeBound, inked);
+    cur_colors_.CopyFrom(layer2_, inked);
+    return {inked, inked};
+}
+
 void Canvas::ReadStrokeLayer() {
     cur_colors_.CopyFrom(layer2_, curDiff);
     curDiff = {};

@@ -80,6 +80,10 @@ public:
     LayerChanges ResetCanvas();
     // The committed layer back to clean (the fill tutorial's retry).
     LayerChanges ClearLayer1();
+    // Commits the reference's pixels where the mask has its lines (mask colour 1) into both
+    // layers, as if inked already: the fill lesson's heart comes outlined, so its fill stops
+    // at the outline. A reference of another size than the layers changes nothing.
+    LayerChanges InkLines(const PixelLayer& reference);
     // `cur_colors` := the stroke layer.
     void ReadStrokeLayer();
     // Pixel 0 of `cur_colors`, a corner strokes never paint: normally the clean colour.

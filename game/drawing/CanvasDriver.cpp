@@ -69,10 +69,10 @@ void CanvasDriver::Update(Step& step) {
         gun.Forget();
         return;
     }
-    if (Pinned()) {
-        Vec3 centre = scene.screenToWorld({std::floor(scene.screenSize.x / 2), height / 2});
-        g = {centre.x, centre.y};
-    }
+    // The fill lesson pins the gun at the skin patch's centre, where its ring shows and its
+    // heart is: the screen's centre lies below the patch's, near the heart's tip, and a fill
+    // begun there ran out onto the bare skin.
+    if (Pinned()) g = {scene.canvas.position.x, scene.canvas.position.y};
     step.out.gunPlaced = true;
     step.out.gunPosition = Vec3(g.x, g.y - (s - 1), -5);
     step.out.holdFramePosition = holdPlace();

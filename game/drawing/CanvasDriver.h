@@ -56,6 +56,8 @@ struct FrameResult {
 class CanvasDriver {
 public:
     explicit CanvasDriver(Canvas& canvas) : canvas(canvas) {}
+    // The fill lesson pins the gun until it is passed.
+    bool Pinned() const { return fillTutorial && !releaseOB; }
 
     // The pen and the switches the drawing screen sets.
     Color Pen_Colour{0, 0, 0, 1};
@@ -113,7 +115,6 @@ private:
     void FillStep(Step& step);
     void ReleaseStep(Step& step);
     void StopFill(FrameResult& out);
-    bool Pinned() const { return fillTutorial && !releaseOB; }
     engine::Vec2 Pixel(engine::Vec2 world, const DrawingScene& scene) const;
 
     Canvas& canvas;

@@ -26,6 +26,9 @@ class DrawView : public engine::Component {
 public:
     // The screen's root; its canvas group fades the screen.
     engine::GameObject* bg = nullptr;
+    // The root of the lessons' highlights, words and dimming, laid out like bg; nullptr when
+    // they hang under bg.
+    engine::GameObject* lessons = nullptr;
     // The canvas object; activating it enables the canvas.
     engine::GameObject* drawable = nullptr;
     engine::ui::Button* brushWidth = nullptr;
@@ -52,6 +55,8 @@ public:
     engine::GameObject* drawOB = nullptr;
     engine::GameObject* fillOB = nullptr;
     engine::GameObject* fillHandOB = nullptr;
+    // Under fillHandOB, hidden until a hold of the fill lesson ends too soon: says how long.
+    engine::GameObject* fillRetryOB = nullptr;
     std::vector<engine::ui::Button*> obButtons;
     std::vector<engine::ui::Button*> ob2Buttons;
     engine::GameObject* ob1ButtonHighlight = nullptr;

@@ -82,9 +82,11 @@ void DrawViewController::Init() {
     GameEvents::Receive<GameEvents::AdsReady>().Subscribe(
         *this, [this](const GameEvents::AdsReady&) {
             if (!drawView || !drawView->bg) return;
-            // Keeps the banner strip under the screen free.
-            if (auto* rect = drawView->bg->GetComponent<engine::ui::RectTransform>())
-                rect->SetOffsetMin({0, adsBannerOffset});
+            // Keeps the banner strip under the screen free; the lessons' layer, which lies
+            // over the home overlay, keeps its place over the screen's tools.
+            for (engine::GameObject* frame : {drawView->bg, drawView->lessons})
+                if (auto* rect = frame ? frame->GetComponent<engine::ui::RectTransform>() : nullptr)
+                    rect->SetOffsetMin({0, adsBannerOffset});
         });
     GameEvents::Receive<GameEvents::HintWatched>().Subscribe(
         *this, [this](const GameEvents::HintWatched&) { SetOutlineOrder(6); });

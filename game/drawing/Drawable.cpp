@@ -96,6 +96,8 @@ void Drawable::OnEnable() {
     int lvlDone = store ? SaveKeys::LvlDone.Read(*store) : SaveKeys::LvlDone.defaultValue;
     driver->fillTutorial = lvlDone == 1;
     Upload(driver->Enable());
+    // The fill lesson's outline is where its drawing starts, not a step to undo.
+    InkLessonLines();
     history.Begin(pixels->layer1());
     StartTutorials();
     // The pain tutorial waits for a pain meter that is never switched on.
@@ -126,8 +128,18 @@ void Drawable::OnApplicationPause(bool) {
 void Drawable::ResetCanvas() {
     if (!driver) return;
     Upload(driver->ResetCanvas());
+    InkLessonLines();
     // Starting over starts the history over.
     history.Begin(pixels->layer1());
+}
+
+void Drawable::InkLessonLines() {
+    if (!driver || !pixels || !driver->Pinned()) return;
+    std::shared_ptr<engine::Sprite> sprite = tattooData.tattoo.Load();
+    if (!sprite || !sprite->texture) return;
+    PixelLayer reference(sprite->texture->width(), sprite->texture->height());
+    reference.pixels = sprite->texture->GetPixels32();
+    Upload(pixels->InkLines(reference));
 }
 
 // --- Messages ------------------------------------------------------------------------------
@@ -408,7 +420,12 @@ void Drawable::ApplyFillTutorial(const FrameResult& result) {
     if (!screen) return;
     engine::GameObject* hand = screen->drawView ? screen->drawView->FillHandOB() : nullptr;
     if (hand && result.hideFillHand) hand->SetActive(false);
-    if (result.fillTutorial == FrameResult::Tutorial::Retry && hand) hand->SetActive(true);
+    if (result.fillTutorial == FrameResult::Tutorial::Retry) {
+        if (hand) hand->SetActive(true);
+        if (engine::GameObject* retry = screen->drawView ? screen->drawView->fillRetryOB : nullptr)
+            retry->SetActive(true);
+        InkLessonLines();
+    }
     if (result.fillTutorial == FrameResult::Tutorial::Passed) screen->FinishFillOB();
 }
 

@@ -131,6 +131,8 @@ private:
     void SyncMask();
     void LookUpTattoo();
     void StartTutorials();
+    // The fill lesson's outline, inked into the layers while the lesson pins the gun.
+    void InkLessonLines();
     void LoadGunModel();
     void PushSettings();
     DrawingScene Scene() const;

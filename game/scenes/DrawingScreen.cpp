@@ -53,6 +53,14 @@ constexpr float TrayHeight = 720;
 constexpr float ToolRowHeight = 300;
 constexpr Vec2 PanelSize{1085, 390};
 constexpr float PanelBottom = 310;
+// The lessons' words sit on the strip of bare skin under both lesson tattoos, just above the
+// skin band's bottom (901 units up); the tools under it are free then, and so is the panel,
+// which the banner strip may lift to 880. The fill lesson's ring is at the patch's centre,
+// 1486 units up. The skin keeps its place when the banner lifts the tools, so the words are placed from the
+// top of the 2436 units.
+constexpr float LessonPillY = 965;
+constexpr float ReferenceHeight = 2436;
+constexpr float LessonRingY = 1486;
 
 // --- Pictures and sounds ------------------------------------------------------------------
 
@@ -368,34 +376,48 @@ void BuildPanels(const Builder& b, GameObject& tray, DrawViewController& control
 
 // --- Tutorials ------------------------------------------------------------------------------
 
-GameObject& Instruction(const Builder& b, GameObject& root, const char* name,
-                        const std::string& text) {
-    GameObject& pill = b.Place(name, root, {0.5f, 1}, {0, -TopBarHeight - 110}, {920, 140});
+// A lesson's words on a dark pill. By default it sits on the skin under the lesson's tattoo,
+// where it covers neither the tattoo nor a tool.
+GameObject& Instruction(const Builder& b, GameObject& parent, const char* name,
+                        const std::string& text, Vec2 anchor = {0.5f, 1},
+                        Vec2 position = {0, LessonPillY - ReferenceHeight}) {
+    GameObject& pill = b.Place(name, parent, anchor, position, {980, 116});
     b.Plate(pill, Shade);
-    b.Text(pill, text, 52);
+    b.Text(pill, text, 46);
     pill.SetActive(false);
     return pill;
 }
 
-// The tutorials' copy of a width item, drawn over the dimming overlay at the item's place.
+// The tutorials' copy of a width item, drawn over the dimming overlay at the item's place,
+// with the words that say what to do above it.
 GameObject& Highlight(const Builder& b, GameObject& root, const char* name, float x,
-                      const char* icon, engine::ui::Button*& button, const char* buttonName) {
+                      const char* icon, engine::ui::Button*& button, const char* buttonName,
+                      const char* words) {
     GameObject& highlight =
         b.Place(name, root, {0.5f, 0}, {x, PanelBottom + PanelSize.y / 2}, {280, 280});
     b.Picture(highlight, "UI/Tools/selection_ring").color = Color(1, 0.85f, 0.2f, 1);
     GameObject& copy = b.Place(buttonName, highlight, {0.5f, 0.5f}, {0, 0}, {200, 200});
     b.Picture(copy, icon, true);
     button = &copy.AddComponent<engine::ui::Button>();
+    // Centred on the screen above the ring, so the ring and the tools stay in sight.
+    Instruction(b, highlight, "Words", words, {0.5f, 1}, {-x, 120}).SetActive(true);
     highlight.SetActive(false);
     return highlight;
 }
 
 void BuildTutorials(const Builder& b, GameSceneParts& parts, GameObject& root, DrawView& view) {
     view.drawOB = &Instruction(b, root, "DrawOB", "Tap the skin, then trace the lines");
-    view.fillHandOB = &Instruction(b, root, "FillHandOB", "Hold still to fill the heart");
-    GameObject& hand = b.Place("Hand", *view.fillHandOB, {0.5f, 0}, {40, -700}, {240, 250});
+    view.fillHandOB = &Instruction(b, root, "FillHandOB", "Hold the ring until the heart is full");
+    // The fingertip on the ring at the patch's centre.
+    GameObject& hand = b.Place("Hand", *view.fillHandOB, {0.5f, 0.5f},
+                               {40, LessonRingY - LessonPillY - 140}, {240, 250});
     b.Picture(hand, "UI/hand_hint");
     hand.AddComponent<engine::Animator>().SetController(Pulse("Tap", 0.9f, 0.88f));
+    // In the pill's place, on a plate of its own that hides the first words.
+    view.fillRetryOB = &Instruction(b, *view.fillHandOB, "TooSoon",
+                                    "Too soon! Hold until the heart is full", {0.5f, 0.5f},
+                                    {0, 0});
+    view.fillRetryOB->GetComponent<engine::ui::Image>()->color = Color(0.08f, 0.06f, 0.1f, 1);
 
     // Where the fill lesson pins the gun: a ring at the patch's centre, on the skin itself.
     if (parts.drawable) {
@@ -418,10 +440,10 @@ void BuildTutorials(const Builder& b, GameSceneParts& parts, GameObject& root, D
     }
     view.ob1ButtonHighlight = &Highlight(b, root, "OB1ButtonHighlight", 0,
                                          "UI/Tools/width_medium", view.obMediumSize,
-                                         "OBMediumSize");
+                                         "OBMediumSize", "Tap the medium needle");
     view.ob2ButtonHighlight = &Highlight(b, root, "OB2ButtonHighlight", 300,
                                          "UI/Tools/width_large", view.obFillSize,
-                                         "OBFillSize");
+                                         "OBFillSize", "Tap the big needle to fill");
 }
 
 // --- Prompt ---------------------------------------------------------------------------------
@@ -508,6 +530,7 @@ void BuildDrawingScreen(GameSceneParts& parts) {
     // The lessons dim the whole screen, the home overlay's buttons included, so they hang
     // under a root of their own that the scene raises over the home overlay.
     GameObject& lessons = b.Fill("DrawingLessons", *parts.canvas);
+    view.lessons = &lessons;
     BuildTutorials(b, parts, lessons, view);
 
     view.obButtons = {view.brushWidth, view.brushColor, view.brushType, view.watchAdForErase,

@@ -20,7 +20,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bot/AutoDraw.h"
 #include "game/bot/AutoPlay.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+#include "engine/input/Input.h"
+#include "game/drawing/Canvas.h"
 #include "game/drawing/DrawView.h"
+#include "game/drawing/Drawable.h"
 #include "game/studio/MainOverlayView.h"
 #include "tests/game/setup/InProcessGame.h"
 
@@ -179,3 +184,80 @@ TEST(AutoPlayCommand, PlaysWholeLevelsFromTheEmptyFloorThroughTheRunner) {
 }
 
 }  // namespace
+
+// A new player who does exactly what each lesson shows, and nothing else, earns three stars
+// on it: the bot follows the hints only (the highlighted needle, a tap on the skin, tracing
+// with the given ink and needle; or holding the ring until the heart is full). Nothing is
+// left on the bare skin around the tattoo.
+class Lesson : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(Lesson, ItsHintsAloneEarnThreeStarsAndLeaveTheBareSkinBare) {
+    GameRun run(GetParam().lvlDone);
+    ASSERT_TRUE(run.UntilStarted(20)) << "no tattoo was selected";
+    for (int i = 0; i < 180; ++i) run.Frame();
+    bot::AutoDraw draw(run.engine, 1.0f);
+    draw.hintsOnly = true;
+    engine::ScriptRunner::Status status;
+    for (int i = 0; i < 60 * 60 * 10; ++i) {
+        status = draw.Poll();
+        if (status.kind != engine::ScriptRunner::Status::Kind::Continue) break;
+        run.Frame();
+    }
+    ASSERT_EQ(status.kind, engine::ScriptRunner::Status::Kind::Done) << status.reason;
+    ASSERT_TRUE(run.Until("TattooScore", 5));
+    EXPECT_GE(run.Message("TattooScore")->at("fields").at("score").get<float>(), 90.0f)
+        << GetParam().what;
+
+    const Penwork::Canvas* canvas = Penwork::Drawable::Instance->canvas();
+    DrawView* view = run.View();
+    ASSERT_TRUE(canvas && view);
+    std::shared_ptr<engine::Sprite> tattoo =
+        view->refImg ? view->refImg->sprite : std::shared_ptr<engine::Sprite>();
+    ASSERT_TRUE(tattoo && tattoo->texture);
+    std::vector<engine::Color32> reference = tattoo->texture->GetPixels32();
+    const std::vector<engine::Color32>& drawn = canvas->layer1().pixels;
+    ASSERT_EQ(reference.size(), drawn.size());
+    size_t leaked = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (reference[i].a == 0 && drawn[i].a > 229) ++leaked;
+    // A few pixels of a traced line's edge, not a flood.
+    EXPECT_LT(leaked, drawn.size() / 50) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, Lesson,
+                         ::testing::Values(LevelCase{0, "the drawing lesson"},
+                                           LevelCase{1, "the fill lesson"}));
+
+// A hold of the fill lesson that ends before a second of filling takes the fill back and says
+// how long to hold; the heart's outline stays inked.
+TEST(Lesson, AFillHoldTooShortSaysHowLongToHold) {
+    GameRun run(1);
+    ASSERT_TRUE(run.UntilStarted(20)) << "no tattoo was selected";
+    for (int i = 0; i < 180; ++i) run.Frame();
+    DrawView* view = run.View();
+    ASSERT_TRUE(view && view->obFillSize && view->fillRetryOB);
+    engine::FingerTap tap(run.engine, view->obFillSize->gameObject());
+    ASSERT_EQ(tap.blocked(), "");
+    while (tap.Poll().kind == engine::ScriptRunner::Status::Kind::Continue) run.Frame();
+    for (int i = 0; i < 10; ++i) run.Frame();
+    EXPECT_FALSE(view->fillRetryOB->activeInHierarchy());
+
+    const Penwork::Canvas* canvas = Penwork::Drawable::Instance->canvas();
+    auto painted = [canvas](engine::Color32 c) {
+        size_t n = 0;
+        for (const engine::Color32& p : canvas->layer1().pixels) n += p == c ? 1 : 0;
+        return n;
+    };
+    const engine::Color32 red{255, 0, 0, 255}, black{0, 0, 0, 255};
+    size_t outline = painted(black);
+    EXPECT_GT(outline, 1000u) << "the heart comes outlined";
+    // The gate (0.75 s), five still frames and 0.3 s, then half a second of filling.
+    run.engine.input().QueuePointerDown({562, 1300});
+    for (int i = 0; i < 45 + 5 + 18 + 30; ++i) run.Frame();
+    run.engine.input().QueuePointerUp();
+    for (int i = 0; i < 3; ++i) run.Frame();
+    EXPECT_TRUE(view->fillRetryOB->activeInHierarchy());
+    EXPECT_TRUE(view->fillHandOB->activeInHierarchy());
+    EXPECT_EQ(painted(red), 0u);
+    EXPECT_EQ(painted(black), outline);
+}

@@ -366,15 +366,17 @@ TEST_F(SkinCanvas, TheGunVibratesOnEveryThirdFrameWhileItWorksAndStopsAtTheRelea
     EXPECT_EQ(haptics.playedCount(), 4);
 }
 
-TEST_F(SkinCanvas, TheFillTutorialNeedsOneSecondOfFillingAtTheScreenCentre) {
+TEST_F(SkinCanvas, TheFillTutorialNeedsOneSecondOfFillingAtThePatchCentre) {
     seed = [](engine::KeyValueStore& s) { SaveKeys::LvlDone.Write(s, 1); };
     Build();
     Drawable::Pen_Width = 20;
     Drawable::Pen_Colour = Color(1, 0, 0, 1);
-    // Wherever the finger is, the gun works at the screen centre.
+    // Wherever the finger is, the gun works at the skin patch's centre, where the lesson's
+    // ring and heart are (above the screen's centre).
     Vec2 anywhere = FingerFor(100, 400);
     Down(anywhere);
-    Vec3 centre = parts.camera->ScreenToWorldPoint({562, 1218, 0});
+    Vec3 centre = drawable->transform().position();
+    EXPECT_GT(parts.camera->WorldToScreenPoint(centre).y, 1218 + 200);
     EXPECT_NEAR(GunPosition().x, centre.x, 1e-4f);
     EXPECT_NEAR(GunPosition().y, centre.y, 1e-4f);
     // The gate, five frames to fill mode, 0.3 s of holding, then 0.9 s of filling: too short.
