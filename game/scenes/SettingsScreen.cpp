@@ -76,8 +76,9 @@ void BuildWarningOverlay(GameSceneParts& parts) {
     engine::Scene& scene = *parts.scene;
     if (!parts.canvas) return;
     Kit kit{scene, scene.engine().Find<engine::Resources>()};
-    // Under the totals, clear of the settings button at the right edge.
-    GameObject& root = kit.Place("WarningPanel", *parts.canvas, {0.5f, 1}, {-40, -290},
+    // On the back wall under the cross-promotion card (which the front end draws over the
+    // game from 281 to about 640 pixels down a reference screen), clear of the totals above.
+    GameObject& root = kit.Place("WarningPanel", *parts.canvas, {0.5f, 1}, {0, -760},
                                  {960, 190});
     GameObject& tap = kit.Fill("TapButton", root);
     auto& plate = tap.AddComponent<engine::ui::Image>();

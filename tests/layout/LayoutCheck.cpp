@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
+#include "engine/sdk/CrossPromo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ElementOrder.h"
 #include "engine/ui/EventSystem.h"
@@ -103,7 +104,8 @@ struct Control {
 
 }  // namespace
 
-std::vector<std::string> CheckLayout(engine::Scene& scene, frontend::FontLibrary& fonts) {
+std::vector<std::string> CheckLayout(engine::Scene& scene, frontend::FontLibrary& fonts,
+                                     bool withCrossPromo) {
     std::vector<std::string> faults;
     const engine::Platform& platform = scene.engine().platform();
     const Rect screen{0, 0, platform.screenSize.x, platform.screenSize.y};
@@ -157,6 +159,22 @@ std::vector<std::string> CheckLayout(engine::Scene& scene, frontend::FontLibrary
         if (shown == lastShown.end()) continue;
         controls.push_back({&object, engine::ui::RectTransform::PlacementOf(object).ScreenRect(),
                             shown->second});
+    }
+
+    // The cross-promotion card, which the front end draws over everything and which takes the
+    // taps that land on it.
+    const engine::CrossPromo* promo = scene.engine().Find<engine::CrossPromo>();
+    if (withCrossPromo && promo && promo->State().visible) {
+        const Rect card = promo->ScreenArea(platform.screenSize);
+        for (const Control& c : controls)
+            if (Overlap(card, c.rect))
+                faults.push_back("the cross-promotion card covers " + PathOf(c.object) + " by " +
+                                 Size(Intersection(card, c.rect)));
+        for (const Text& t : texts)
+            if (Overlap(card, t.box))
+                faults.push_back("the cross-promotion card covers the text \"" +
+                                 t.label->plainText() + "\" of " +
+                                 PathOf(&t.label->gameObject()));
     }
 
     const Rect safe = platform.SafeArea();

@@ -43,9 +43,9 @@ struct LayoutRun {
     std::vector<std::string> faults;
     std::vector<std::string> checked;
 
-    void Check(engine::Scene& scene, const std::string& where) {
+    void Check(engine::Scene& scene, const std::string& where, bool withCrossPromo = true) {
         checked.push_back(where);
-        for (const std::string& fault : layout::CheckLayout(scene, fonts))
+        for (const std::string& fault : layout::CheckLayout(scene, fonts, withCrossPromo))
             faults.push_back(where + ": " + fault);
     }
 
@@ -64,7 +64,9 @@ struct LayoutRun {
             }
         for (engine::GameObject* candidate : candidates) {
             candidate->SetActive(true);
-            if (FrontIs(scene, *candidate)) Check(scene, where + " " + candidate->name);
+            // Opened by hand, the pop-up has not hidden the cross-promotion card as the game
+            // does when it opens one.
+            if (FrontIs(scene, *candidate)) Check(scene, where + " " + candidate->name, false);
             candidate->SetActive(false);
         }
     }
