@@ -11,6 +11,8 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/LayerMask.h"
+#include "game/base/GameEvents.h"
+#include "game/content/Character.h"
 #include "game/drawing/Drawable.h"
 
 namespace {
@@ -73,6 +75,36 @@ std::shared_ptr<const engine::AudioClip> Buzz(engine::Resources* resources) {
     return clip ? std::make_shared<const engine::AudioClip>(std::move(*clip)) : nullptr;
 }
 
+// Lays the seated customer's own skin under the drawing: the picture of the body part their
+// tattoo goes on (the area the finished drawing is worn on as they leave), in their tone and
+// with its shading. Only the picture under the layers changes; the layers, the mask and the
+// patch's place stay, so what is drawn scores the same on any skin.
+class CustomerSkin : public engine::Component {
+public:
+    engine::SpriteRenderer* patch = nullptr;
+
+protected:
+    void Start() override {
+        GameEvents::Receive<GameEvents::CharacterSelected>().Subscribe(
+            *this, [this](const GameEvents::CharacterSelected& e) { Show(e.character); });
+    }
+
+private:
+    void Show(const Character* customer) {
+        engine::SpriteRenderer* area = customer ? customer->TattooRenderer() : nullptr;
+        if (!patch || !area || !area->sprite || !area->sprite->texture) return;
+        // The area's picture at the patch's own pivot and scale; a picture of another size
+        // than the layers would not line up with them, and the patch keeps what it shows.
+        if (area->sprite->texture->width() != LayerSize ||
+            area->sprite->texture->height() != LayerSize)
+            return;
+        auto sprite = std::make_shared<engine::Sprite>(*area->sprite);
+        sprite->pivot = {0.5f, 0.5f};
+        sprite->pixelsPerUnit = 100.0f;
+        patch->sprite = std::move(sprite);
+    }
+};
+
 // The gun: its model, the tip marker where it paints, and the hold bar under it.
 void BuildGun(GameSceneParts& parts, Penwork::Drawable& drawable, engine::Resources* resources) {
     engine::Scene& scene = *parts.scene;
@@ -126,6 +158,9 @@ void BuildSkinCanvas(GameSceneParts& parts) {
     auto& patch = Renderer(scene, "SkinPatch", &root, 0);
     patch.transform().localScale = {LoadedPictureScale, LoadedPictureScale, 1};
     patch.sprite = Picture(resources, "Characters/mia/area_forearm", {0.5f, 0.5f}, 100.0f);
+    // The studio root stays active while the canvas waits hidden, so the skin is ready when
+    // the drawing screen opens.
+    parts.studio->AddComponent<CustomerSkin>().patch = &patch;
 
     // The committed drawing is the canvas's own sprite: what the scorer reads.
     auto& committed = root.AddComponent<engine::SpriteRenderer>();
