@@ -160,6 +160,12 @@ frames 1
 until active Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo 10
 wait 1
 layout home
+click Canvas/HomeOverlay/Bg/BottomBtn/UpgradeEntry
+wait 0.5
+layout shop
+click Canvas/StoreUpgrade/Bg/Window/CloseBtn
+wait 0.5
+layout home-after-shop
 click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo
 until active Canvas/DrawingScreen 15
 wait 1.5
