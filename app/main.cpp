@@ -17,6 +17,9 @@
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "app/Windowed.h"
+#ifdef __EMSCRIPTEN__
+#include "app/Web.h"
+#endif
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -35,6 +38,10 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has one way to run: in its canvas, live or playing a script.
+    return RunWeb(*options, argv[0]);
+#endif
     if (options->headless && !options->replay.empty()) return RunReplayHeadless(*options, argv[0]);
     if (options->headless && !options->script.empty()) return RunScript(*options, argv[0]);
     if (!options->screenshot.empty()) return RunScreenshot(*options, argv[0]);

@@ -1,5 +1,11 @@
 #include "frontend/Desktop.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <optional>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/Engine.h"
@@ -81,11 +87,13 @@ struct Services {
     }
 };
 
+#ifndef __EMSCRIPTEN__
 void PaceTo(Uint64 frameStart, double seconds) {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < seconds) SDL_Delay(static_cast<Uint32>((seconds - spent) * 1000));
 }
+#endif
 
 bool Finished(engine::Engine& engine) {
     return engine.quitRequested || engine.platform().quitRequested;
@@ -93,32 +101,42 @@ bool Finished(engine::Engine& engine) {
 
 }  // namespace
 
-int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::string& error) {
+// Everything a session holds between frames, so the frame loop can be the program's (the
+// desktop) or the browser's (one Frame per animation frame).
+struct DesktopLoop {
+    engine::Engine& engine;
+    DesktopOptions options;
     std::string why;
-    VideoSession video(why);
-    if (!video.up) {
-        error = "no display available (" + why + "); run with --headless --script FILE";
-        return -1;
-    }
-    auto window = Window::Open(options.title, why);
-    if (!window) {
-        error = "no display available (" + why + "); run with --headless --script FILE";
-        return -1;
-    }
-    engine::Log::Info(std::string("window: video ") + SDL_GetCurrentVideoDriver() + ", renderer " +
-                      window->rendererName());
-    Services services(engine);
+    VideoSession video{why};
+    std::optional<Window> window;
+    std::optional<Services> services;
     InputPump pump;
-    pump.ScreenChanged(window->gameSize());
     engine::VariableStepClock clock;
     engine::InputFilter adTaps = engine::AdTapFilter();
-
-    if (options.beforeFirstFrame) options.beforeFirstFrame();
     int frames = 0;
     size_t replayed = 0;
-    while (!Finished(engine)) {
-        if (options.maxFrames > 0 && frames >= options.maxFrames) break;
-        if (options.replay && replayed >= options.replay->frames.size()) break;
+
+    DesktopLoop(engine::Engine& e, DesktopOptions o) : engine(e), options(std::move(o)) {}
+
+    bool Open(std::string& error) {
+        if (video.up) window = Window::Open(options.title, why);
+        if (!window) {
+            error = "no display available (" + why + "); run with --headless --script FILE";
+            return false;
+        }
+        engine::Log::Info(std::string("window: video ") + SDL_GetCurrentVideoDriver() +
+                          ", renderer " + window->rendererName());
+        services.emplace(engine);
+        pump.ScreenChanged(window->gameSize());
+        if (options.beforeFirstFrame) options.beforeFirstFrame();
+        return true;
+    }
+
+    // One frame; false once the session is over (nothing was run then).
+    bool Frame() {
+        if (Finished(engine)) return false;
+        if (options.maxFrames > 0 && frames >= options.maxFrames) return false;
+        if (options.replay && replayed >= options.replay->frames.size()) return false;
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -134,34 +152,74 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
                 window->Refresh())
                 pump.ScreenChanged(window->gameSize());
             pump.Handle(event, window->pointerMapping());
-            services.rumble.Handle(event);
+            services->rumble.Handle(event);
         }
-        if (pump.quitRequested()) break;
+        if (pump.quitRequested()) return false;
 
         InputFrame frame;
         std::vector<InputEvent> live = pump.TakeEvents();
         double dt = clock.Next();
-        if (options.replay) {
-            frame = options.replay->frames[replayed++];
+        if (options.scripted && options.scripted()) {
+            // The script played this frame with input of its own; the live input is dropped.
         } else {
-            frame.dt = dt;
-            frame.events = std::move(live);
+            options.scripted = nullptr;
+            if (options.replay) {
+                frame = options.replay->frames[replayed++];
+            } else {
+                frame.dt = dt;
+                frame.events = std::move(live);
+            }
+            if (options.record) options.record->Write(frame);
+            // Taps on a full-screen ad or the rating dialog are theirs, not the game's. They
+            // are taken out after recording, so a windowed replay presses the same buttons.
+            engine::PlayFrame(engine, frame, adTaps);
         }
-        if (options.record) options.record->Write(frame);
-        // Taps on a full-screen ad or the rating dialog are theirs, not the game's. They are
-        // taken out after recording, so a windowed replay presses the same buttons.
-        engine::PlayFrame(engine, frame, adTaps);
         ++frames;
         bool hidden = window->minimised();
         bool presented = !hidden && window->Draw(engine.scenes().current(),
                                                  engine.platform().screenSize,
                                                  AdServices::Of(engine));
         if (options.afterFrame) options.afterFrame(frames);
+#ifndef __EMSCRIPTEN__
         // Without vsync, or with nothing presented, nothing else holds the loop to the
-        // screen's pace.
+        // screen's pace. (In a browser the page's animation frames pace it.)
         if (!presented || !window->vsync()) PaceTo(frameStart, 1.0 / 60.0);
+#else
+        (void)presented;
+        (void)frameStart;
+#endif
+        return true;
     }
-    return frames;
+};
+
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::string& error) {
+    DesktopLoop loop(engine, options);
+    if (!loop.Open(error)) return -1;
+    while (loop.Frame()) {
+    }
+    return loop.frames;
 }
+
+#ifdef __EMSCRIPTEN__
+bool StartInBrowser(engine::Engine& engine, const DesktopOptions& options, std::string& error) {
+    // The page lives as long as the tab: the loop is never freed, and the browser calls it
+    // once per animation frame.
+    auto* loop = new DesktopLoop(engine, options);
+    if (!loop->Open(error)) {
+        delete loop;
+        return false;
+    }
+    emscripten_set_main_loop_arg(
+        [](void* state) {
+            auto* running = static_cast<DesktopLoop*>(state);
+            if (!running->Frame()) {
+                emscripten_cancel_main_loop();
+                if (running->options.ended) running->options.ended();
+            }
+        },
+        loop, 0, 0);
+    return true;
+}
+#endif
 
 }  // namespace frontend

@@ -31,11 +31,24 @@ struct DesktopOptions {
     std::function<void()> beforeFirstFrame;
     // Called after each frame was drawn, with the number of frames run so far.
     std::function<void(int frames)> afterFrame;
+    // When set, called in place of playing the live input: it plays the frame itself (a
+    // scenario script, a frame at a time) and returns true, or returns false when it is
+    // through, and the live input plays from then on.
+    std::function<bool()> scripted;
+    // Called once when a browser session ends (the game quit).
+    std::function<void()> ended;
 };
 
 // Needs the engine set up (scenes, services); replaces its platform with SDL's and its audio
 // backend with the sound card for the session, and gives them back silent at the end.
 // Returns the frames run, or -1 with one line in error when there is no display.
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::string& error);
+
+#ifdef __EMSCRIPTEN__
+// The same session in a browser page: sets it up and hands the frame loop to the browser
+// (one frame per animation frame), then returns at once. False, with one line in error, when
+// the page has no canvas to draw in.
+bool StartInBrowser(engine::Engine& engine, const DesktopOptions& options, std::string& error);
+#endif
 
 }  // namespace frontend

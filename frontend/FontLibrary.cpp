@@ -1,8 +1,11 @@
 #include "frontend/FontLibrary.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
@@ -18,6 +21,20 @@ FontLibrary::~FontLibrary() {
     if (ttfReady) TTF_Quit();
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no fontconfig: the web build packs the files fontconfig picked for the game's
+// families into /fonts, named after the family ("DejaVu Serif:bold" in "DejaVu Serif-bold.ttf").
+std::string FontLibrary::FindFontFile(const std::string& family) {
+    std::string name = family.empty() ? DefaultFamily : family;
+    std::replace(name.begin(), name.end(), ':', '-');
+    std::string file = "/fonts/" + name + ".ttf";
+    if (FILE* probe = std::fopen(file.c_str(), "rb")) {
+        std::fclose(probe);
+        return file;
+    }
+    return {};
+}
+#else
 std::string FontLibrary::FindFontFile(const std::string& family) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
@@ -39,6 +56,7 @@ std::string FontLibrary::FindFontFile(const std::string& family) {
     FcConfigDestroy(config);
     return file;
 }
+#endif
 
 const std::string& FontLibrary::FileFor(const std::string& family) {
     auto it = files.find(family);

@@ -79,6 +79,26 @@ struct Resources::Decode {
 // needs now.
 class Resources::Worker {
 public:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads has no worker: a prefetched picture is read and
+    // decoded when the frame loop takes it.
+    Worker() = default;
+    ~Worker() = default;
+    void Add(std::shared_ptr<Decode> decode) { (void)decode; }
+    std::optional<Texture> Take(Decode& decode) {
+        if (!decode.done && !decode.cancelled) decode.texture = Read(decode.file);
+        decode.done = true;
+        return std::move(decode.texture);
+    }
+    void Cancel(Decode& decode) {
+        decode.cancelled = true;
+        decode.texture.reset();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+private:
+#else
     Worker() : thread([this] { Run(); }) {}
     ~Worker() {
         {
@@ -149,6 +169,7 @@ private:
         }
     }
 
+#endif
     // No log line from here: a failure leaves nothing, and the load on the frame loop
     // reads the file again and says what is wrong.
     static std::optional<Texture> Read(const std::filesystem::path& file) {
@@ -164,6 +185,7 @@ private:
         return texture;
     }
 
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     std::mutex mutex;
     std::condition_variable queued;
     std::condition_variable finished;
@@ -171,6 +193,7 @@ private:
     bool stopping = false;
     // Last, so it starts once the rest is ready.
     std::thread thread;
+#endif
 };
 
 Resources::Resources() = default;

@@ -249,25 +249,44 @@ std::optional<std::vector<ScriptLine>> ScriptRunner::Parse(const std::string& te
 }
 
 int ScriptRunner::Run(const std::vector<ScriptLine>& script, std::ostream& errors) {
-    for (const ScriptLine& line : script) {
-        eng.Trace("script", {{"line", line.line}, {"command", line.text}});
-        const Command& c = commands.at(line.words[0]);
-        Args args(line.words.begin() + 1, line.words.end());
-        Task task = c.start(*this, args);
-        while (true) {
-            Status s = task();
-            if (s.kind == Status::Kind::Continue) {
-                Frame();
-                continue;
-            }
-            if (s.kind == Status::Kind::Fail) {
-                eng.Trace("error", {{"line", line.line}, {"reason", s.reason}});
-                errors << name << ":" << line.line << ": " << s.reason << "\n";
-                return 1;
-            }
-            if (s.kind == Status::Kind::Quit) return 0;
-            break;
+    Start(script);
+    for (;;) {
+        if (auto status = Advance(errors)) return *status;
+    }
+}
+
+void ScriptRunner::Start(std::vector<ScriptLine> script) {
+    stepped = std::move(script);
+    steppedLine = 0;
+    steppedTask = nullptr;
+}
+
+std::optional<int> ScriptRunner::Advance(std::ostream& errors) {
+    while (steppedLine < stepped.size()) {
+        const ScriptLine& line = stepped[steppedLine];
+        if (!steppedTask) {
+            eng.Trace("script", {{"line", line.line}, {"command", line.text}});
+            const Command& c = commands.at(line.words[0]);
+            steppedArgs.assign(line.words.begin() + 1, line.words.end());
+            steppedTask = c.start(*this, steppedArgs);
         }
+        Status s = steppedTask();
+        if (s.kind == Status::Kind::Continue) {
+            Frame();
+            return std::nullopt;
+        }
+        steppedTask = nullptr;
+        if (s.kind == Status::Kind::Fail) {
+            eng.Trace("error", {{"line", line.line}, {"reason", s.reason}});
+            errors << name << ":" << line.line << ": " << s.reason << "\n";
+            stepped.clear();
+            return 1;
+        }
+        if (s.kind == Status::Kind::Quit) {
+            stepped.clear();
+            return 0;
+        }
+        ++steppedLine;
     }
     return 0;
 }

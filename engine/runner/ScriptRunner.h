@@ -60,6 +60,12 @@ public:
     // Runs a parsed script; returns the exit status (0 ran to the end or quit, 1 failed).
     int Run(const std::vector<ScriptLine>& script, std::ostream& errors);
 
+    // The same run a frame at a time, for a host that owns the frame loop (a browser page
+    // must return to the browser between frames): Start, then Advance once per host frame
+    // until it returns the exit status. Advance runs at most one game frame.
+    void Start(std::vector<ScriptLine> script);
+    std::optional<int> Advance(std::ostream& errors);
+
     // Writes the trace as JSON Lines to this stream (also log lines and store changes).
     void TraceTo(std::ostream* out);
 
@@ -90,6 +96,12 @@ private:
     std::ostream* traceOut = nullptr;
     int logListener = 0;
     std::string name = "script";
+    // Start/Advance's place in the script.
+    std::vector<ScriptLine> stepped;
+    size_t steppedLine = 0;
+    // A command's task may hold on to its arguments, so they live as long as it does.
+    std::vector<std::string> steppedArgs;
+    Task steppedTask;
 };
 
 }  // namespace engine
