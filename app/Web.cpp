@@ -12,6 +12,7 @@
 
 #include "app/Session.h"
 #include "engine/sdk/RatingPrompt.h"
+#include "engine/storage/KeyValueStore.h"
 #include "frontend/Desktop.h"
 #include "frontend/OffscreenRenderer.h"
 
@@ -24,10 +25,13 @@ EM_JS(void, TellPageJs, (const char* event, int status, const char* text), {
 void TellPage(const char* event, int status, const std::string& text) {
     TellPageJs(event, status, text.c_str());
 }
-// The page copies the data folder into the browser's storage when the frame changed it
-// (tools/web/pre.js).
+// The page copies the data folder into the browser's storage (tools/web/pre.js): when the
+// store has saved an action, and after any frame that changed the folder otherwise.
 EM_JS(void, SyncDataJs, (), {
     if (Module.vrSyncData) Module.vrSyncData();
+});
+EM_JS(void, AfterFrameJs, (), {
+    if (Module.vrAfterFrame) Module.vrAfterFrame();
 });
 
 // A scenario script played through the runner a frame at a time. The browser gives one
@@ -93,11 +97,15 @@ int RunWeb(const CommandLine& given, const char* argv0) {
     }
     if (auto status = session->Begin(true)) return *status;
 
+    // A finished action is copied into the browser's storage the moment it is saved.
+    if (auto* store = session->engine.Find<engine::KeyValueStore>())
+        store->SetSavedListener([] { SyncDataJs(); });
+
     frontend::DesktopOptions page;
     page.beforeFirstFrame = [session] { session->StartTrace(); };
-    // The page copies the data folder into the browser's storage when a frame changed it, so
-    // a finished action is kept even if the tab closes right after.
-    page.afterFrame = [](int) { SyncDataJs(); };
+    // Other files of the data folder (the analytics log) are copied after the frame that
+    // wrote them.
+    page.afterFrame = [](int) { AfterFrameJs(); };
     page.ended = [] { TellPage("ended", 0, ""); };
     if (lines) {
         // The rating prompt stores wall-clock times; a script's run reads a clock of its own.

@@ -549,7 +549,10 @@ bool KeyValueStore::Step(sqlite3_stmt* statement, const std::string& what) {
     if (transactionDepth > 0 && transactionFailed) return false;
     if (transactionDepth == 0) FaultPoint::Reach("store write");
     int code = sqlite3_step(statement);
-    if (code == SQLITE_DONE) return true;
+    if (code == SQLITE_DONE) {
+        if (transactionDepth == 0 && savedListener) savedListener();
+        return true;
+    }
     std::string reason = ErrorText(connection.get(), code);
     if (transactionDepth > 0) {
         FailAction(what + ": " + reason);
@@ -605,6 +608,7 @@ void KeyValueStore::EndAction() {
         FaultPoint::Reach("store commit");
         int code = sqlite3_exec(connection.get(), "COMMIT", nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) FailAction(ErrorText(connection.get(), code));
+        if (!transactionFailed && savedListener) savedListener();
     }
     if (transactionFailed) {
         Log::Error("Cannot save " + transactionAction + " to saved progress " + Where() + " (" +

@@ -120,6 +120,9 @@ public:
 
     // One listener at a time; setting another replaces it, an empty one removes it.
     void SetChangeListener(ChangeListener listener);
+    // Hears that an action, or a write outside any, has reached the disk. Where the disk is
+    // only a copy of the real storage (a browser page's files), the host copies it out here.
+    void SetSavedListener(std::function<void()> saved) { savedListener = std::move(saved); }
 
     // False when the store fell back to memory and nothing of this run will be kept.
     bool IsPersistent() const { return persistent; }
@@ -174,6 +177,7 @@ private:
     Statement deleteAllStatement;
     Statement keysStatement;
     ChangeListener listener;
+    std::function<void()> savedListener;
     std::filesystem::path filePath;
     bool persistent = false;
     // Per unusable key, the defaults it was read as (an int reader's, a text reader's).

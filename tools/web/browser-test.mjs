@@ -8,8 +8,9 @@
 //   2. from an empty data folder, the bot plays the consent flow, the two lessons and two
 //      levels (scripts/play.txt);
 //   3. the page is loaded again and the progress is still there (scripts/kept.txt);
-//   4. a live session: a finger's touch reaches the game and the sound is running after it.
-import { mkdir, writeFile } from 'node:fs/promises';
+//   4. the debug page's analytics download has the play-through's events;
+//   5. a live session: a finger's touch reaches the game and the sound is running after it.
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { startServer } from './serve.mjs';
@@ -80,6 +81,17 @@ try {
   check(syncs > 1, `the data folder was copied into the browser's storage as the game went (${syncs} copies)`);
 
   await runScript('kept.txt', 'data=play', 60);
+
+  // The debug page offers the play-through's analytics log as a download.
+  await page.goto(`${base}debug.html`);
+  const link = page.locator('#download-data-play-analytics-jsonl');
+  await link.waitFor({ timeout: 10000 });
+  const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+  const saved = join(shotDir, '..', 'web-analytics.jsonl');
+  await download.saveAs(saved);
+  const events = (await readFile(saved, 'utf8')).split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  check(events.length > 0 && events.every((e) => typeof e === 'object'),
+        `the debug page's analytics download (${events.length} events)`);
 
   // Live play: the page without a script, a finger on the consent scene's accept button.
   await page.goto(`${base}?data=live`);

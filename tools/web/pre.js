@@ -51,11 +51,19 @@ Module.preRun.push(function () {
     return parts.join('|');
   }
 
+  var again = false;
   function sync(force) {
-    if (syncing || Module.vrStorageLost) return;
+    if (Module.vrStorageLost) return;
+    // One copy at a time. An action saved meanwhile is copied as soon as this one is through;
+    // any other change, by the first frame after it.
+    if (syncing) {
+      if (force) again = true;
+      return;
+    }
     var now = signature();
     if (!force && now === synced) return;
     syncing = true;
+    again = false;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) {
@@ -64,11 +72,13 @@ Module.preRun.push(function () {
       }
       synced = now;
       syncs += 1;
+      if (again) sync(true);
     });
   }
 
-  // Called by the program after every frame.
-  Module.vrSyncData = function () {
+  // Called by the program when the store has saved an action, and after every frame.
+  Module.vrSyncData = function () { sync(true); };
+  Module.vrAfterFrame = function () {
     if (!Module.vrFirstFrameMs) Module.vrFirstFrameMs = performance.now();
     sync(false);
   };
