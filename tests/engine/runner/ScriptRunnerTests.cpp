@@ -120,6 +120,39 @@ TEST(ScriptRunner, DrivesASceneAndTracesMessagesStoreWritesAndLogLines) {
     }
 }
 
+TEST(ScriptRunner, AdvancingAFrameAtATimePlaysTheSameRunAsRun) {
+    // A host that owns the frame loop (a browser page) advances the runner once per frame.
+    // One run at a time: a runner hears the process's log while it lives.
+    const std::string expected = ScriptRun(threePresses).trace.str();
+    Log::SetEcho(false);
+    std::ostringstream trace, errors;
+    Engine engine;
+    engine.Set(KeyValueStore::OpenInMemory());
+    engine.scenes().AddToBuild("Test", [](Scene& s) {
+        auto& root = s.CreateObject("Root");
+        auto& done = s.CreateObject("Done", &root);
+        done.SetActive(false);
+        root.AddComponent<PressCounter>().done = &done;
+    });
+    engine.scenes().LoadScene("Test");
+    ScriptRunner runner(engine);
+    runner.TraceTo(&trace);
+    std::string parseError;
+    auto lines = runner.Parse(threePresses, parseError);
+    ASSERT_TRUE(lines) << parseError;
+    runner.Start(*lines);
+    int calls = 0;
+    std::optional<int> status;
+    while (!(status = runner.Advance(errors))) {
+        ++calls;
+        ASSERT_EQ(engine.time().frameCount, calls) << "one game frame per call";
+    }
+    Log::SetEcho(true);
+    EXPECT_EQ(*status, 0) << errors.str();
+    EXPECT_EQ(trace.str(), expected);
+    EXPECT_EQ(runner.Advance(errors), 0) << "a finished script stays finished";
+}
+
 TEST(ScriptRunner, SameScriptAndSeedGiveTheSameTrace) {
     // One run at a time: a runner hears the process's log while it lives.
     auto traceOf = [](const std::string& script) { return ScriptRun(script).trace.str(); };

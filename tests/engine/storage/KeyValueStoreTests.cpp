@@ -334,6 +334,32 @@ TEST_F(KeyValueStoreTest, AWriteOutsideAnyScopeIsItsOwnAction) {
     EXPECT_EQ(KeyValueStore::Open(folder.Path())->GetInt("LvlDone"), 1);
 }
 
+TEST_F(KeyValueStoreTest, TheSavedListenerHearsEachActionOnceItIsOnTheDiskAndNoFailedOne) {
+    auto store = KeyValueStore::Open(folder.Path());
+    auto reader = KeyValueStore::Open(folder.Path());
+    std::vector<int> seen;  // what another reader finds on the disk at each saved call
+    store->SetSavedListener([&] { seen.push_back(reader->GetInt("LvlDone", -1)); });
+    store->SetInt("LvlDone", 1);
+    {
+        KeyValueStore::Transaction level(*store, "the finished level");
+        store->SetInt("LvlDone", 2);
+        {
+            KeyValueStore::Transaction cash(*store, "the cash");
+            store->SetString("StandardCurrency", "350");
+        }
+        EXPECT_EQ(seen.size(), 1u) << "an inner scope is not an action of its own";
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    FailWritesOf(File(), "TotalStars");
+    ErrorLines errors;
+    {
+        KeyValueStore::Transaction level(*store, "the failed level");
+        store->SetInt("TotalStars", 6);
+    }
+    store->SetInt("TotalStars", 7);
+    EXPECT_EQ(seen.size(), 2u) << "nothing was saved, so there is nothing to copy";
+}
+
 TEST_F(KeyValueStoreTest, AProcessKilledInsideAnActionLeavesNoneOfIt) {
     {
         auto store = KeyValueStore::Open(folder.Path());
