@@ -30,6 +30,13 @@ void TellPage(const char* event, int status, const std::string& text) {
 EM_JS(void, SyncDataJs, (), {
     if (Module.vrSyncData) Module.vrSyncData();
 });
+// How long the script's frames may run in one animation frame, in milliseconds: the page's
+// budget=MS parameter (the benchmark gives a large one, so nothing but the game's frames is
+// timed), else 12, which leaves the browser the rest of a 60 Hz frame.
+EM_JS(int, ScriptBudgetJs, (), {
+    var ms = Number(Module.vrScriptBudgetMs);
+    return ms >= 1 && ms <= 600000 ? Math.floor(ms) : 12;
+});
 EM_JS(void, AfterFrameJs, (), {
     if (Module.vrAfterFrame) Module.vrAfterFrame();
 });
@@ -42,6 +49,7 @@ struct WebScript {
     std::optional<frontend::OffscreenRenderer> offscreen;
     std::ostringstream errors;
     bool running = true;
+    int budget = ScriptBudgetJs();
 
     explicit WebScript(Session& s) : session(s) {
         session.runner.screenshot = [this](const std::string& file, std::string& error) {
@@ -53,7 +61,7 @@ struct WebScript {
     bool Frame() {
         if (!running) return false;
         using Clock = std::chrono::steady_clock;
-        auto until = Clock::now() + std::chrono::milliseconds(12);
+        auto until = Clock::now() + std::chrono::milliseconds(budget);
         do {
             std::optional<int> status = session.runner.Advance(errors);
             if (status) {
