@@ -9,7 +9,8 @@
 //      levels (scripts/play.txt);
 //   3. the page is loaded again and the progress is still there (scripts/kept.txt);
 //   4. the debug page's analytics download has the play-through's events;
-//   5. a live session: a finger's touch reaches the game and the sound is running after it.
+//   5. a live session: sound starts on the first touch;
+//   6. a finger draws on the drawing screen (touch events, as a phone's browser sends them).
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -97,13 +98,64 @@ try {
   await page.goto(`${base}?data=live`);
   await page.waitForFunction(() => window.Module && Module.vrFirstFrameMs > 0, null, { timeout: 60000 });
   await page.waitForTimeout(1500);
-  const before = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none');
+  // Headless Chromium lets sound start without a touch; a phone's browser holds it back until
+  // the first one. The page is put in the phone's place: its sound suspended, as it starts there.
+  const before = await page.evaluate(async () => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return 'none';
+    await audio.suspend();
+    return audio.state;
+  });
   const box = await page.locator('#canvas').boundingBox();
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForTimeout(500);
   const after = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none');
-  check(after === 'running', `sound runs after the first touch (before: ${before}, after: ${after})`);
-  await page.screenshot({ path: join(shotDir, 'web-live.png') });
+  check(before === 'suspended' && after === 'running', `sound starts on the first touch (before: ${before}, after: ${after})`);
+
+  // A finger on the drawing screen: once the script is through, the page plays live input, and
+  // a touch held past the hold gate and moved lays ink on the skin.
+  await runScript('touch.txt', 'data=touch', 120);
+  const canvas = await page.locator('#canvas').boundingBox();
+  // The game's area: the largest 1125 x 2436 rectangle in the canvas, centred.
+  const scale = Math.min(canvas.width / 1125, canvas.height / 2436);
+  const left = canvas.x + (canvas.width - 1125 * scale) / 2;
+  const top = canvas.y + (canvas.height - 2436 * scale) / 2;
+  const at = (x, y) => ({ x: left + x * scale, y: top + (2436 - y) * scale, id: 1 });
+  // Ink is near black; the skin, the outline and the gun's body are not.
+  const skin = { x: left + 100 * scale, y: top + 700 * scale, width: 925 * scale, height: 700 * scale };
+  const inked = async () => {
+    const png = (await page.screenshot({ clip: skin })).toString('base64');
+    return page.evaluate(async (data) => {
+      const picture = new Image();
+      picture.src = 'data:image/png;base64,' + data;
+      await picture.decode();
+      const board = document.createElement('canvas');
+      board.width = picture.width;
+      board.height = picture.height;
+      const pen = board.getContext('2d');
+      pen.drawImage(picture, 0, 0);
+      const pixels = pen.getImageData(0, 0, board.width, board.height).data;
+      let dark = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if (pixels[i] < 24 && pixels[i + 1] < 24 && pixels[i + 2] < 24) ++dark;
+      }
+      return dark / (pixels.length / 4);
+    }, png);
+  };
+  const bare = await inked();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(560, 1500)] });
+  await page.waitForTimeout(1200);
+  for (let k = 1; k <= 20; ++k) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(560 + 10 * k, 1500 - 15 * k)] });
+    await page.waitForTimeout(40);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: join(shotDir, 'web-touch.png') });
+  const inkedAfter = await inked();
+  check(inkedAfter > bare + 0.005, `one finger draws on the drawing screen (ink on ${(100 * bare).toFixed(2)}% ` +
+        `of the skin before the stroke, ${(100 * inkedAfter).toFixed(2)}% after)`);
 } catch (e) {
   check(false, `the browser test ran through: ${e.message}`);
 } finally {
