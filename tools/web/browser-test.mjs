@@ -10,7 +10,8 @@
 //   3. the page is loaded again and the progress is still there (scripts/kept.txt);
 //   4. the debug page's analytics download has the play-through's events;
 //   5. a live session: sound starts on the first touch;
-//   6. a finger draws on the drawing screen (touch events, as a phone's browser sends them).
+//   6. a finger draws on the drawing screen (touch events, as a phone's browser sends them);
+//   7. a wide window letterboxes the game at its portrait shape.
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -53,6 +54,27 @@ async function runScript(name, params, timeoutSeconds) {
   // Every finished action is copied into the browser's storage; wait for the last copy.
   await page.waitForFunction(() => !Module.vrSyncBusy(), null, { timeout: 10000, polling: 100 });
   return result;
+}
+
+// The share of near-black pixels in that part of the page as it shows.
+async function darkShare(clip) {
+  const png = (await page.screenshot({ clip })).toString('base64');
+  return page.evaluate(async (data) => {
+    const picture = new Image();
+    picture.src = 'data:image/png;base64,' + data;
+    await picture.decode();
+    const board = document.createElement('canvas');
+    board.width = picture.width;
+    board.height = picture.height;
+    const pen = board.getContext('2d');
+    pen.drawImage(picture, 0, 0);
+    const pixels = pen.getImageData(0, 0, board.width, board.height).data;
+    let dark = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (pixels[i] < 24 && pixels[i + 1] < 24 && pixels[i + 2] < 24) ++dark;
+    }
+    return dark / (pixels.length / 4);
+  }, png);
 }
 
 async function readPng(file) {
@@ -123,25 +145,7 @@ try {
   const at = (x, y) => ({ x: left + x * scale, y: top + (2436 - y) * scale, id: 1 });
   // Ink is near black; the skin, the outline and the gun's body are not.
   const skin = { x: left + 100 * scale, y: top + 700 * scale, width: 925 * scale, height: 700 * scale };
-  const inked = async () => {
-    const png = (await page.screenshot({ clip: skin })).toString('base64');
-    return page.evaluate(async (data) => {
-      const picture = new Image();
-      picture.src = 'data:image/png;base64,' + data;
-      await picture.decode();
-      const board = document.createElement('canvas');
-      board.width = picture.width;
-      board.height = picture.height;
-      const pen = board.getContext('2d');
-      pen.drawImage(picture, 0, 0);
-      const pixels = pen.getImageData(0, 0, board.width, board.height).data;
-      let dark = 0;
-      for (let i = 0; i < pixels.length; i += 4) {
-        if (pixels[i] < 24 && pixels[i + 1] < 24 && pixels[i + 2] < 24) ++dark;
-      }
-      return dark / (pixels.length / 4);
-    }, png);
-  };
+  const inked = () => darkShare(skin);
   const bare = await inked();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(560, 1500)] });
@@ -154,6 +158,16 @@ try {
   await page.waitForTimeout(300);
   await page.screenshot({ path: join(shotDir, 'web-touch.png') });
   const inkedAfter = await inked();
+  // A wide window: the game keeps its portrait shape in the middle, black bars beside it.
+  await page.setViewportSize({ width: 892, height: 412 });
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: join(shotDir, 'web-wide.png') });
+  const bars = [await darkShare({ x: 0, y: 0, width: 200, height: 412 }),
+                await darkShare({ x: 692, y: 0, width: 200, height: 412 })];
+  const middle = await darkShare({ x: 400, y: 100, width: 92, height: 200 });
+  check(bars[0] > 0.99 && bars[1] > 0.99 && middle < 0.5,
+        `a wide window letterboxes the game (bars ${bars.map((b) => (100 * b).toFixed(0) + '%').join(', ')} black, ` +
+        `the middle ${(100 * middle).toFixed(0)}%)`);
   check(inkedAfter > bare + 0.005, `one finger draws on the drawing screen (ink on ${(100 * bare).toFixed(2)}% ` +
         `of the skin before the stroke, ${(100 * inkedAfter).toFixed(2)}% after)`);
 } catch (e) {
