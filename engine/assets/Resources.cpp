@@ -84,7 +84,12 @@ public:
     // decoded when the frame loop takes it.
     Worker() = default;
     ~Worker() = default;
-    void Add(std::shared_ptr<Decode> decode) { (void)decode; }
+    void Add(std::shared_ptr<Decode> decode, bool first) {
+        (void)decode;
+        (void)first;
+    }
+    // Nothing waits in a queue, so nothing moves up.
+    bool Hurry(const std::shared_ptr<Decode>& decode) { return !decode->done; }
     std::optional<Texture> Take(Decode& decode) {
         if (!decode.done && !decode.cancelled) decode.texture = Read(decode.file);
         decode.done = true;
