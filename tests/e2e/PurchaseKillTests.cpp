@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "SavedValues.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace fs = std::filesystem;
@@ -34,30 +35,9 @@ struct Purchase {
     std::vector<const char*> keys;
 };
 
-using Values = std::map<std::string, std::string>;
-
-Values Read(const fs::path& data, const std::vector<const char*>& keys) {
-    auto store = engine::KeyValueStore::Open(data);
-    Values values;
-    for (const char* key : keys) {
-        std::optional<engine::KeyValueStore::Value> value = store->Get(key);
-        values[key] = value ? engine::KeyValueStore::ToText(*value) : "(absent)";
-    }
-    return values;
-}
-
-std::string Describe(const Values& values) {
-    std::string text;
-    for (const auto& [key, value] : values) text += key + "=" + value + " ";
-    return text;
-}
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using e2e::Describe;
+using e2e::Lines;
+using e2e::Values;
 
 const Purchase purchases[] = {
     {"upgrade",
@@ -82,14 +62,14 @@ TEST(PurchaseKill, AKillAtAnySavePointOfAPurchaseLeavesItWholeOrNotAtAll) {
         before.environment = "VR_SAVE_POINT_LOG='" + (before.folder / "points").string() + "'";
         before.Run(purchase.open + "quit\n");
         ASSERT_EQ(before.status, 0) << before.Output();
-        const Values unbought = Read(before.Data(), purchase.keys);
+        const Values unbought = e2e::ReadValues(before.Data(), purchase.keys);
 
         e2e::ProgramRun whole(std::string("buy-whole-") + purchase.name);
         whole.program = VR_FAULT_PROGRAM;
         whole.environment = "VR_SAVE_POINT_LOG='" + (whole.folder / "points").string() + "'";
         whole.Run(purchase.open + purchase.buy);
         ASSERT_EQ(whole.status, 0) << whole.Output();
-        const Values bought = Read(whole.Data(), purchase.keys);
+        const Values bought = e2e::ReadValues(whole.Data(), purchase.keys);
         ASSERT_NE(bought, unbought);
 
         const size_t start = Lines(before.folder / "points").size();
@@ -102,7 +82,7 @@ TEST(PurchaseKill, AKillAtAnySavePointOfAPurchaseLeavesItWholeOrNotAtAll) {
             run.environment = "VR_KILL_AT_SAVE_POINT=" + std::to_string(i);
             run.Run(purchase.open + purchase.buy);
             ASSERT_EQ(run.status, 128 + SIGKILL) << "the program was not killed\n" << run.Output();
-            const Values left = Read(run.Data(), purchase.keys);
+            const Values left = e2e::ReadValues(run.Data(), purchase.keys);
             EXPECT_TRUE(left == bought || left == unbought)
                 << "a purchase half saved: " << Describe(left);
         }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "SavedValues.h"
 
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/KeyValueStore.h"
@@ -51,30 +52,11 @@ const std::string play = "click Canvas/CompleteToast/Content/PlayBtn\nquit\n";
 const char* const levelKeys[] = {"GamesPlayed", "LvlDone",   "TotalStars", "StandardCurrency",
                                  "NewDay",      "VIP",       "GiftBox",    "CurrentDay"};
 
-using Values = std::map<std::string, std::string>;
+using e2e::Describe;
+using e2e::Lines;
+using e2e::Values;
 
-Values LevelValues(const fs::path& data) {
-    auto store = engine::KeyValueStore::Open(data);
-    Values values;
-    for (const char* key : levelKeys) {
-        std::optional<engine::KeyValueStore::Value> value = store->Get(key);
-        values[key] = value ? engine::KeyValueStore::ToText(*value) : "(absent)";
-    }
-    return values;
-}
-
-std::string Describe(const Values& values) {
-    std::string text;
-    for (const auto& [key, value] : values) text += key + "=" + value + " ";
-    return text;
-}
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+Values LevelValues(const fs::path& data) { return e2e::ReadValues(data, levelKeys); }
 
 struct SavedDrawings {
     int whole = 0;
