@@ -81,6 +81,8 @@ public:
     static inline int SpecialLevel = -1;
     // The hub of the running game scene; none before its start-up and after it is destroyed.
     static inline GameManager* Instance = nullptr;
+    // The running hub's ad service; null without a hub or before the service is set.
+    static SDKInitializer* AdService() { return Instance ? Instance->adService : nullptr; }
 
     // Shared progress, read and written straight through the store. CurrentGroup and
     // CurrentLevel look at SeasonEvent on every access: regular and seasonal progress are two

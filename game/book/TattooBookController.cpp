@@ -36,8 +36,6 @@ void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-SDKInitializer* Ads() { return GameManager::Instance ? GameManager::Instance->adService : nullptr; }
-
 }  // namespace
 
 engine::KeyValueStore* TattooBookController::Store() const {
@@ -338,7 +336,7 @@ void TattooBookController::UnlockPage() {
 }
 
 void TattooBookController::SendEvent(const std::string& name) const {
-    if (SDKInitializer* ads = Ads())
+    if (SDKInitializer* ads = GameManager::AdService())
         ads->SendAnalyticsEvent(name, {{"Placement Name", placement}}, true);
 }
 

@@ -65,8 +65,8 @@ void TattooGridButton::OnClick() {
     GameManager::SelectedLevel = tattooIndex;
     GameManager::SelectedGroup = groupIndex;
     GameManager::doChange = true;
-    if (GameManager::Instance && GameManager::Instance->adService)
-        GameManager::Instance->adService->SendAnalyticsEvent(
+    if (SDKInitializer* ads = GameManager::AdService())
+        ads->SendAnalyticsEvent(
             "Level Replay",
             {{"Level", tattooIndex + TattooBookController::pageSize * groupIndex},
              {"Content ID", tattooName}},

@@ -31,8 +31,6 @@ void PlayEffect(engine::GameObject* effect, const std::string& state) {
     if (auto* animator = effect->GetComponent<engine::Animator>()) animator->Play(state);
 }
 
-SDKInitializer* Ads() { return GameManager::Instance ? GameManager::Instance->adService : nullptr; }
-
 }  // namespace
 
 engine::KeyValueStore* DayCompletedViewController::Store() const {
@@ -97,7 +95,7 @@ void DayCompletedViewController::OnBackFromDrwaing() {
     if (view->dayText) view->dayText->text = DayText(day - 1);
     if (view->collectText) view->collectText->text = TipJarText(CurrentTipJar());
     Popup::FadeOut(view->groups);
-    if (SDKInitializer* ads = Ads()) ads->HideCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->HideCrossPromo();
 }
 
 engine::Routine DayCompletedViewController::TurnOnButton() {
@@ -132,7 +130,7 @@ void DayCompletedViewController::RemoveTipJarSubscriptions() { ad.Remove(); }
 void DayCompletedViewController::GiveReward() {
     if (view) {
         Popup::Restore(view->groups);
-        if (SDKInitializer* ads = Ads()) ads->ShowCrossPromo();
+        if (SDKInitializer* ads = GameManager::AdService()) ads->ShowCrossPromo();
         view->Hide();
     }
     ad.Unmute();
@@ -157,5 +155,5 @@ void DayCompletedViewController::OnCancel() {
     if (!view) return;
     view->Hide();
     Popup::Restore(view->groups);
-    if (SDKInitializer* ads = Ads()) ads->ShowCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->ShowCrossPromo();
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-SDKInitializer* Ads() { return GameManager::Instance ? GameManager::Instance->adService : nullptr; }
-
 }  // namespace
 
 engine::KeyValueStore* GiftBoxViewController::Store() const {
@@ -47,7 +45,7 @@ void GiftBoxViewController::OnBackFromDrwaing() {
     Popup::SetShown(view->cancelBtn, false);
     OfferSkin::Present(giftIndex, view->tattooSKin, view->tattooSkinName);
     Popup::FadeOut(view->groups);
-    if (SDKInitializer* ads = Ads()) ads->HideCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->HideCrossPromo();
 }
 
 engine::Routine GiftBoxViewController::TurnOnButton() {
@@ -91,6 +89,6 @@ void GiftBoxViewController::OnClose() {
     StopAllRoutines();
     if (!view) return;
     Popup::Restore(view->groups);
-    if (SDKInitializer* ads = Ads()) ads->ShowCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->ShowCrossPromo();
     view->Hide();
 }

@@ -6,18 +6,14 @@
 #include "game/base/GameManager.h"
 #include "game/services/SDKInitializer.h"
 
-SDKInitializer* OfferAd::Ads() const {
-    return GameManager::Instance ? GameManager::Instance->adService : nullptr;
-}
-
 bool OfferAd::Ready() const {
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     return ads && ads->IsRewardedAdReady();
 }
 
 bool OfferAd::Show(const std::string& placement, engine::AnalyticsParams startParams, Done done,
                    Failed failed) {
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     if (!ads || !ads->IsRewardedAdReady()) return false;
     startParams[placementKey] = placement;
     ads->SendAnalyticsEvent("rv_start", std::move(startParams), true);
@@ -47,7 +43,7 @@ void OfferAd::Finish() {
 }
 
 void OfferAd::SendComplete(const std::string& placement) const {
-    if (SDKInitializer* ads = Ads())
+    if (SDKInitializer* ads = GameManager::AdService())
         ads->SendAnalyticsEvent("rv_complete", {{placementKey, placement}}, true);
 }
 

@@ -49,7 +49,6 @@ public:
     void Unmute() const;
 
 private:
-    SDKInitializer* Ads() const;
     static void SetTimeScale(float scale);
     engine::Connections handlers;
 };

@@ -15,8 +15,6 @@
 
 namespace {
 
-SDKInitializer* Ads() { return GameManager::Instance ? GameManager::Instance->adService : nullptr; }
-
 }  // namespace
 
 engine::KeyValueStore* SpecialOfferViewController::Store() const {
@@ -51,14 +49,14 @@ void SpecialOfferViewController::ShowOffer() {
     Popup::SetShown(view->cancelBtn, false);
     OfferSkin::Present(giftIndex, view->tattooSKin, view->tattooSkinName);
     Popup::FadeOut(view->groups);
-    if (SDKInitializer* ads = Ads()) ads->HideCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->HideCrossPromo();
 }
 
 // The home screen shows the cross-promotion whenever the player comes home; it must not sit on
 // top of the offer.
 void SpecialOfferViewController::Update() {
     if (view && view->bg && view->bg->activeSelf())
-        if (SDKInitializer* ads = Ads()) ads->HideCrossPromo();
+        if (SDKInitializer* ads = GameManager::AdService()) ads->HideCrossPromo();
 }
 
 engine::Routine SpecialOfferViewController::TurnOnButton() {
@@ -91,7 +89,7 @@ void SpecialOfferViewController::RemoveTipJarSubscriptions() { ad.Remove(); }
 void SpecialOfferViewController::GiveReward() {
     if (view) {
         Popup::Restore(view->groups);
-        if (SDKInitializer* ads = Ads()) ads->ShowCrossPromo();
+        if (SDKInitializer* ads = GameManager::AdService()) ads->ShowCrossPromo();
         view->Hide();
     }
     ad.Unmute();
@@ -106,6 +104,6 @@ void SpecialOfferViewController::OnCancel() {
         view->Hide();
         Popup::Restore(view->groups);
     }
-    if (SDKInitializer* ads = Ads()) ads->ShowCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->ShowCrossPromo();
     GameEvents::Publish(GameEvents::SpecialOfferActive{});
 }

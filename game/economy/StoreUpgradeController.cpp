@@ -72,10 +72,6 @@ engine::KeyValueStore* StoreUpgradeController::Store() const {
     return GetEngine().Find<engine::KeyValueStore>();
 }
 
-SDKInitializer* StoreUpgradeController::Ads() const {
-    return GameManager::Instance ? GameManager::Instance->adService : nullptr;
-}
-
 long long StoreUpgradeController::Cash() const {
     return GameManager::Instance ? GameManager::Instance->wallet.standardCurrency.Value() : 0;
 }
@@ -237,14 +233,14 @@ void StoreUpgradeController::OnUpgradeClicked() {
 }
 
 void StoreUpgradeController::SendPlacementEvent(const char* name) const {
-    if (SDKInitializer* ads = Ads())
+    if (SDKInitializer* ads = GameManager::AdService())
         ads->SendAnalyticsEvent(name, {{"Placement Name", placement}}, true);
 }
 
 void StoreUpgradeController::OnAdUpgradeClicked() {
     if (OwnedCount() >= UpgradesTotal()) return;
     SendPlacementEvent("rv_click");
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     if (!ads || !ads->IsRewardedAdReady()) return;
     rewardHandlers.Clear();
     SDKInitializer::OnRewardDone.Connect(
@@ -306,7 +302,7 @@ void StoreUpgradeController::SaveProgress() {
 void StoreUpgradeController::UpgradeStore() {
     // The count before this upgrade; OwnNextUpgrade has already counted it as owned.
     const int before = OwnedCount() - 1;
-    if (SDKInitializer* ads = Ads()) {
+    if (SDKInitializer* ads = GameManager::AdService()) {
         ads->SendAnalyticsEvent("Store Upgrade", {{"Level", before + 1}}, true);
         StartRoutine(DelayEnabling());
         ads->SendAttributionUpgradeEvent(before);

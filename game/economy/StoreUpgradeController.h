@@ -98,7 +98,6 @@ protected:
 
 private:
     engine::KeyValueStore* Store() const;
-    SDKInitializer* Ads() const;
     long long Cash() const;
     void SendPlacementEvent(const char* name) const;
     void RefreshWindow(int price);

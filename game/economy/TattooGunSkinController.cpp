@@ -62,10 +62,6 @@ TattooGunSkinConfig* TattooGunSkinController::Catalogue() const {
     return GameManager::Instance ? GameManager::Instance->tattooGunSkinConfig : nullptr;
 }
 
-SDKInitializer* TattooGunSkinController::Ads() const {
-    return GameManager::Instance ? GameManager::Instance->adService : nullptr;
-}
-
 void TattooGunSkinController::LoadData() {
     tattooSkinsData = {};
     purchasedSkins.clear();
@@ -298,12 +294,12 @@ std::string TattooGunSkinController::N0(const engine::Platform& platform, int va
 }
 
 void TattooGunSkinController::SendPlacementEvent(const char* name) const {
-    if (SDKInitializer* ads = Ads())
+    if (SDKInitializer* ads = GameManager::AdService())
         ads->SendAnalyticsEvent(name, {{"Placement Name", placement}}, true);
 }
 
 void TattooGunSkinController::SendGunUnlocked(const std::string& name) const {
-    if (SDKInitializer* ads = Ads()) ads->SendAnalyticsEvent("Gun Unlocked", {{"Gun", name}}, true);
+    if (SDKInitializer* ads = GameManager::AdService()) ads->SendAnalyticsEvent("Gun Unlocked", {{"Gun", name}}, true);
 }
 
 void TattooGunSkinController::OnPurchase() {
@@ -328,7 +324,7 @@ void TattooGunSkinController::OnSelect() {
 
 void TattooGunSkinController::OnWatchAd() {
     SendPlacementEvent("rv_click");
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     if (!ads || !ads->IsRewardedAdReady()) return;
     SendPlacementEvent("rv_start");
     RemoveSubscriptions();

@@ -121,7 +121,6 @@ protected:
 private:
     engine::KeyValueStore* Store() const;
     TattooGunSkinConfig* Catalogue() const;
-    SDKInitializer* Ads() const;
     void SendPlacementEvent(const char* name) const;
     void SendGunUnlocked(const std::string& name) const;
     // True when the owned set changed.

@@ -9,6 +9,5 @@ void TattooGunSkinView::Show() {
 
 void TattooGunSkinView::Hide() {
     if (bg) bg->SetActive(false);
-    if (GameManager::Instance && GameManager::Instance->adService)
-        GameManager::Instance->adService->ShowCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->ShowCrossPromo();
 }

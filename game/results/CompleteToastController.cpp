@@ -202,10 +202,6 @@ engine::KeyValueStore* CompleteToastController::Store() const {
     return GetEngine().Find<engine::KeyValueStore>();
 }
 
-SDKInitializer* CompleteToastController::Ads() const {
-    return GameManager::Instance ? GameManager::Instance->adService : nullptr;
-}
-
 int CompleteToastController::CurrentLevel() const {
     auto* store = Store();
     return store ? GameManager::CurrentLevel(*store) : -1;
@@ -234,7 +230,7 @@ engine::Routine CompleteToastController::ShowView() {
             settingsBGHolder->transform().localScale = small;
             settingsBGHolder->anchoredPosition = {0, 420};
         }
-        if (SDKInitializer* ads = Ads()) {
+        if (SDKInitializer* ads = GameManager::AdService()) {
             ads->HideBannerAds(false);
             ads->ShowMRec();
         }
@@ -279,7 +275,7 @@ engine::Routine CompleteToastController::Evaluate(float fraction) {
     if (!view) co_return;
     reward = 0;
     stars = fraction;
-    if (SDKInitializer* ads = Ads())
+    if (SDKInitializer* ads = GameManager::AdService())
         ads->SendAnalyticsEvent("Level Achieved",
                                 {{"Level", CurrentLevel()},
                                  {"SpecialLevel", GameManager::SpecialLevel},
@@ -353,7 +349,7 @@ engine::Routine CompleteToastController::Evaluate(float fraction) {
     NextPage page = FindNextPage(hub ? hub->tattooConfig() : nullptr, total, totalTemp);
     if (view->unlockStars) view->unlockStars->text = ShortFloat(page.next);
     if (page.unlocked)
-        if (SDKInitializer* ads = Ads())
+        if (SDKInitializer* ads = GameManager::AdService())
             ads->SendAnalyticsEvent("Page Unlocked", {{"Page Number", page.index}}, true);
     for (engine::ui::Slider* slider : {view->starsLeft, view->bonusStarsSlider}) {
         if (!slider) continue;
@@ -462,7 +458,7 @@ engine::Routine CompleteToastController::EvaluateDone(float fraction, bool bonus
     const int lvlDone = store ? SaveKeys::LvlDone.Read(*store) : 0;
     if (lvlDone == 0 && GameManager::Instance) GameManager::Instance->CheckForUpgradeOB();
     if (lvlDone > 1)
-        if (SDKInitializer* ads = Ads()) ads->ShowRatingPrompt();
+        if (SDKInitializer* ads = GameManager::AdService()) ads->ShowRatingPrompt();
 }
 
 engine::Routine CompleteToastController::DepleteBonusStarsSlider() {
@@ -483,14 +479,14 @@ void CompleteToastController::OnContinue() {
 // --- Offers ------------------------------------------------------------------------------
 
 void CompleteToastController::SendEvent(const std::string& name, const std::string& placement) {
-    if (SDKInitializer* ads = Ads())
+    if (SDKInitializer* ads = GameManager::AdService())
         ads->SendAnalyticsEvent(name, {{"Level", CurrentLevel()}, {"Placement Name", placement}},
                                 true);
 }
 
 bool CompleteToastController::StartRewarded(const char* placement, bool forStars) {
     SendEvent("rv_click", placement);
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     if (!ads || !ads->IsRewardedAdReady()) return false;
     RemoveSubscriptions();
     SendEvent("rv_start", placement);
@@ -559,7 +555,7 @@ void CompleteToastController::OnPlay() {
     if (playPressed || !Open()) return;
     playPressed = true;
     GameManager* hub = GameManager::Instance;
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     {
         // The level's counters, flags, stars and pay, and whatever the messages below make
         // other screens save, reach the disk together when this scope ends.
@@ -623,7 +619,7 @@ void CompleteToastController::OnRestart() {
     GameEvents::Publish(GameEvents::RestartLevel{});
     int level = tattooIndex - 1;
     if (auto* store = Store()) GameManager::SetCurrentLevel(*store, level);
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     if (!ads) return;
     ads->SendAnalyticsEvent("Level Reset",
                             {{"Level", CurrentLevel()},

@@ -147,7 +147,6 @@ private:
     // The fraction as messages and analytics carry it: a non-number as 0.
     float SentStars() const;
     engine::KeyValueStore* Store() const;
-    SDKInitializer* Ads() const;
     int CurrentLevel() const;
 
     // The Star or Cash bonus video's handlers on the ad service's outcome lists, while it shows.

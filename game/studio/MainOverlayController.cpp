@@ -46,21 +46,17 @@ engine::KeyValueStore* MainOverlayController::Store() const {
     return GetEngine().Find<engine::KeyValueStore>();
 }
 
-SDKInitializer* MainOverlayController::Ads() const {
-    return GameManager::Instance ? GameManager::Instance->adService : nullptr;
-}
-
 int MainOverlayController::LvlDone() const {
     auto* store = Store();
     return store ? SaveKeys::LvlDone.Read(*store) : 0;
 }
 
 void MainOverlayController::ShowCrossPromo() {
-    if (SDKInitializer* ads = Ads()) ads->ShowCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->ShowCrossPromo();
 }
 
 void MainOverlayController::HideCrossPromo() {
-    if (SDKInitializer* ads = Ads()) ads->HideCrossPromo();
+    if (SDKInitializer* ads = GameManager::AdService()) ads->HideCrossPromo();
 }
 
 // --- Start-up ----------------------------------------------------------------------------
@@ -182,7 +178,7 @@ void MainOverlayController::OnDebug() {
 // --- Hint video --------------------------------------------------------------------------
 
 void MainOverlayController::SendEvent(const std::string& name) {
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     auto* store = Store();
     if (!ads || !store) return;
     ads->SendAnalyticsEvent(
@@ -191,7 +187,7 @@ void MainOverlayController::SendEvent(const std::string& name) {
 
 void MainOverlayController::OnHint() {
     SendEvent("rv_click");
-    SDKInitializer* ads = Ads();
+    SDKInitializer* ads = GameManager::AdService();
     if (!ads || !ads->IsRewardedAdReady()) return;
     RemoveSubscriptions();
     SendEvent("rv_start");

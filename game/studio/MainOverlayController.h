@@ -120,7 +120,6 @@ private:
     void HideCrossPromo();
     int LvlDone() const;
     engine::KeyValueStore* Store() const;
-    SDKInitializer* Ads() const;
 
     bool zoomed = false;
     engine::Vec3 homePosition;
