@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Png.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -310,6 +312,12 @@ void Whole(benchmark::State& state, const ScreenPlay& play) {
         rig.Render();
     }
     Report(state, NanosSince(start) / static_cast<double>(state.iterations()), 0);
+    // VR_RENDER_SHOTS=folder keeps each screen's frame, to compare the look of two builds.
+    if (const char* folder = std::getenv("VR_RENDER_SHOTS")) {
+        std::filesystem::path file = std::filesystem::path(folder) / (std::string(play.name) + ".png");
+        if (!WritePngFile(rig.renderer->Capture(), file, PngOptions::Fast()))
+            state.SkipWithError(("cannot write " + file.string()).c_str());
+    }
 }
 
 void Screen(benchmark::State& state, const ScreenPlay& play) {

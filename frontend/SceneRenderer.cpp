@@ -209,6 +209,7 @@ void SceneRenderer::Replay() {
         }
     }
     ApplyClip(std::nullopt);
+    if (blitter) blitter->EndFrame();
     std::swap(last, frame);
     invalid = false;
     recorded = false;
@@ -391,12 +392,14 @@ void SceneRenderer::Execute(const Command& c, const SDL_Rect* area) {
             return;
         }
         case Command::Kind::Triangles:
-            // A picture on a turned rectangle is written straight into the surface too.
-            if (blitter && c.texture && c.vertexCount == 4 && c.indexCount == 6 &&
+            // A picture or a fill on a turned rectangle is written straight into the surface
+            // too.
+            if (blitter && c.vertexCount == 4 && c.indexCount == 6 &&
                 std::equal(frame.indices.begin() + c.firstIndex,
                            frame.indices.begin() + c.firstIndex + 6, QuadIndices.begin())) {
                 SDL_RenderFlush(renderer);
-                if (blitter->CopyTurned(c.texture, frame.vertices.data() + c.firstVertex)) return;
+                if (blitter->CopyTurned(c.texture, c.stamp, frame.vertices.data() + c.firstVertex))
+                    return;
             }
             if (c.texture) {
                 // Copies may have left a colour on the texture; triangles take theirs per vertex.

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace frontend {
 
@@ -42,18 +47,76 @@ inline void Put(uint32_t p, uint32_t& dst) {
         dst = Over(p, dst);
 }
 
-// A constant colour over a row, byte by byte in 16-bit steps, which compilers turn into wide
-// vector code. ARGB8888 words are B, G, R, A in memory.
+// A constant colour over a row, byte by byte in 16-bit steps. ARGB8888 words are B, G, R, A
+// in memory. (t + (t >> 8)) >> 8 and the high half of t · 257 are the same number for every
+// 16-bit t, which lets vector code round as Mul255 does with one multiply.
 void BlendRow(uint8_t* bytes, int count, SDL_Color c) {
     const uint32_t a = c.a, keep = 255 - a;
     const uint16_t term[4] = {
         static_cast<uint16_t>(c.b * a + 128), static_cast<uint16_t>(c.g * a + 128),
         static_cast<uint16_t>(c.r * a + 128), static_cast<uint16_t>(255 * a + 128)};
-    for (int i = 0; i < count * 4; i += 4)
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i terms = _mm_setr_epi16(
+        static_cast<short>(term[0]), static_cast<short>(term[1]), static_cast<short>(term[2]),
+        static_cast<short>(term[3]), static_cast<short>(term[0]), static_cast<short>(term[1]),
+        static_cast<short>(term[2]), static_cast<short>(term[3]));
+    const __m128i m257 = _mm_set1_epi16(257);
+    for (; i + 16 <= count * 4; i += 16) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keeps), terms);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keeps), terms);
+        lo = _mm_mulhi_epu16(lo, m257);
+        hi = _mm_mulhi_epu16(hi, m257);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count * 4; i += 4)
         for (int k = 0; k < 4; ++k) {
             uint16_t t = static_cast<uint16_t>(bytes[i + k] * keep + term[k]);
             bytes[i + k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
         }
+}
+
+// Put over a run of pixels, four at a time where the machine has vectors: all four fully
+// transparent leave the destination, all four opaque replace it, and the rest blend with
+// Over's own rounding (which gives the source or the destination back at alpha 255 or 0).
+void PutRun(const uint32_t* src, uint32_t* dst, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i all = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i m257 = _mm_set1_epi16(257);
+    // Two pixels' lanes: source · a + destination · (255 - a), rounded over 255.
+    auto blend = [&](__m128i s, __m128i sa, __m128i d) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sa, 0xff), 0xff);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, a),
+                                  _mm_mullo_epi16(d, _mm_sub_epi16(all, a)));
+        return _mm_mulhi_epu16(_mm_add_epi16(t, half), m257);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i a = _mm_and_si128(s, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        // In the alpha lane the source counts as 255.
+        __m128i full = _mm_or_si128(s, alpha);
+        __m128i lo = blend(_mm_unpacklo_epi8(full, zero), _mm_unpacklo_epi8(s, zero),
+                           _mm_unpacklo_epi8(d, zero));
+        __m128i hi = blend(_mm_unpackhi_epi8(full, zero), _mm_unpackhi_epi8(s, zero),
+                           _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) Put(src[i], dst[i]);
 }
 
 inline uint32_t* Row(SDL_Surface* s, int y) {
@@ -158,41 +221,55 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
     bool straight = !flipX && whole.w == from.w && first < last &&
                     columns[static_cast<size_t>(last - 1)] - columns[static_cast<size_t>(first)] ==
                         last - 1 - first;
-    int low = 0, high = -1, tintedRow = -1;
+    // What an opaque picture writes does not depend on what was under it, so a row that
+    // samples the same source row as the one above is a copy of it.
+    const bool overwrites = opaque && c.a == 255;
+    const int count = last - first;
+    int low = 0, high = -1;
     if (!plain && first < last) {
         low = std::min(columns[static_cast<size_t>(first)], columns[static_cast<size_t>(last - 1)]);
         high = std::max(columns[static_cast<size_t>(first)], columns[static_cast<size_t>(last - 1)]);
         tinted.resize(static_cast<size_t>(high - low + 1));
     }
+    if (!(plain && straight) && count > 0) rowPixels.resize(static_cast<size_t>(count));
+    // The source row whose pixels rowPixels holds, and the last row written with its source.
+    int gatheredRow = -1, writtenY = -1, writtenRow = -1;
     for (int y = area.y; y < area.y + area.h && first < last; ++y) {
         double t = (y - whole.y + 0.5) / whole.h;
         int v = std::clamp(static_cast<int>(t * from.h), 0, from.h - 1);
         int sy = from.y + (flipY ? from.h - 1 - v : v);
         if (sy < top || sy >= bottom) continue;
+        uint32_t* dst = Row(surface, y) + area.x + first;
+        if (overwrites && writtenRow == sy && writtenY == y - 1) {
+            std::memcpy(dst, Row(surface, y - 1) + area.x + first, sizeof(uint32_t) * count);
+            writtenY = y;
+            continue;
+        }
         const auto* src =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + sy * pitch);
-        uint32_t* dst = Row(surface, y) + area.x;
-        const int* column = columns.data();
-        if (plain && straight) {
-            const uint32_t* run = src + columns[static_cast<size_t>(first)];
-            if (opaque)
-                std::copy(run, run + (last - first), dst + first);
-            else
-                for (int i = 0; i < last - first; ++i) Put(run[i], dst[first + i]);
-        } else if (plain && opaque)
-            for (int i = first; i < last; ++i) dst[i] = src[column[i]];
-        else if (plain)
-            for (int i = first; i < last; ++i) Put(src[column[i]], dst[i]);
-        else {
-            // Each texel of the row is tinted once, however many pixels show it.
-            if (sy != tintedRow) {
-                for (int u = low; u <= high; ++u)
-                    tinted[static_cast<size_t>(u - low)] = Modulate(src[u], c);
-                tintedRow = sy;
+        const uint32_t* run = src + columns[static_cast<size_t>(first)];
+        if (!(plain && straight)) {
+            // Each texel of the row is tinted and gathered once, however many rows show it.
+            if (sy != gatheredRow) {
+                const uint32_t* texels = src;
+                if (!plain) {
+                    for (int u = low; u <= high; ++u)
+                        tinted[static_cast<size_t>(u - low)] = Modulate(src[u], c);
+                    texels = tinted.data() - low;
+                }
+                const int* column = columns.data() + first;
+                for (int i = 0; i < count; ++i)
+                    rowPixels[static_cast<size_t>(i)] = texels[column[i]];
+                gatheredRow = sy;
             }
-            const uint32_t* t = tinted.data() - low;
-            for (int i = first; i < last; ++i) Put(t[column[i]], dst[i]);
+            run = rowPixels.data();
         }
+        if (overwrites)
+            std::copy(run, run + count, dst);
+        else
+            PutRun(run, dst, count);
+        writtenY = y;
+        writtenRow = sy;
     }
     SDL_UnlockTexture(texture);
     return true;
@@ -247,7 +324,7 @@ private:
 }  // namespace
 
 void SoftBlitter::Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* v[3], int tw,
-                           int th, SDL_Color tint) {
+                           int th, SDL_Color tint, const Target& target) {
     HalfPoint d[3];
     int64_t sx[3], sy[3];
     for (int k = 0; k < 3; ++k) {
@@ -270,9 +347,8 @@ void SoftBlitter::Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* v
     const int64_t y0 = std::min({d[0].y, d[1].y, d[2].y}), y1 = std::max({d[0].y, d[1].y, d[2].y});
     SDL_Rect box{static_cast<int>(x0 >> 1), static_cast<int>(y0 >> 1),
                  static_cast<int>((x1 - x0) >> 1), static_cast<int>((y1 - y0) >> 1)};
-    SDL_Rect bounds{0, 0, surface->w, surface->h}, area2;
-    if (clipRect && !SDL_IntersectRect(&bounds, &*clipRect, &bounds)) return;
-    if (!SDL_IntersectRect(&box, &bounds, &area2)) return;
+    SDL_Rect area2;
+    if (!SDL_IntersectRect(&box, &target.bounds, &area2)) return;
 
     const bool clockwise = area > 0;
     const int64_t sign = clockwise ? 1 : -1;
@@ -310,7 +386,8 @@ void SoftBlitter::Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* v
             }
         }
         if (from >= to) continue;
-        uint32_t* dst = Row(surface, area2.y + row) + area2.x;
+        uint32_t* dst = target.base + static_cast<ptrdiff_t>(area2.y + row - target.y0) * target.pitch +
+                        (area2.x - target.x0);
         // The texel coordinates are (weights · corners) / area, linear along the row: kept
         // as a whole part and a remainder that step on by fixed amounts, the same numbers a
         // division at every pixel gives (inside the triangle they are never negative).
@@ -321,34 +398,159 @@ void SoftBlitter::Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* v
             const uint32_t texel = reinterpret_cast<const uint32_t*>(
                 pixels + std::clamp(t.Value(), 0, th - 1) * pitch)[std::clamp(u.Value(), 0, tw - 1)];
             if ((texel >> 24) == 0) continue;
-            Put(plain ? texel : Modulate(texel, tint), dst[i]);
+            const uint32_t tintedTexel = plain ? texel : Modulate(texel, tint);
+            if (target.store)
+                dst[i] = tintedTexel;
+            else
+                Put(tintedTexel, dst[i]);
         }
     }
 }
 
-bool SoftBlitter::CopyTurned(SDL_Texture* texture, const SDL_Vertex corners[4]) {
+bool SoftBlitter::TurnedKey::operator==(const TurnedKey& o) const {
+    return texture == o.texture && stamp == o.stamp && color == o.color &&
+           std::memcmp(numbers, o.numbers, sizeof(numbers)) == 0;
+}
+
+size_t SoftBlitter::TurnedHash::operator()(const TurnedKey& k) const {
+    // FNV-1a over the key's bytes.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* b = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&k.texture, sizeof(k.texture));
+    mix(&k.stamp, sizeof(k.stamp));
+    mix(k.numbers, sizeof(k.numbers));
+    mix(&k.color, sizeof(k.color));
+    return static_cast<size_t>(h);
+}
+
+SDL_Rect SoftBlitter::TurnedBox(const SDL_Vertex corners[4]) {
+    // As Triangle bounds each of the two triangles, which share corners 0 and 2.
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (int k = 0; k < 4; ++k) {
+        int x = static_cast<int>(corners[k].position.x) * 2;
+        int y = static_cast<int>(corners[k].position.y) * 2;
+        if (k == 0 || x < x0) x0 = x;
+        if (k == 0 || x > x1) x1 = x;
+        if (k == 0 || y < y0) y0 = y;
+        if (k == 0 || y > y1) y1 = y;
+    }
+    return {x0 >> 1, y0 >> 1, (x1 - x0) >> 1, (y1 - y0) >> 1};
+}
+
+void SoftBlitter::Build(Turned& turned, const uint8_t* pixels, int pitch, int tw, int th,
+                        const SDL_Vertex corners[4]) {
+    SDL_Rect screen{0, 0, surface->w, surface->h}, box = TurnedBox(corners);
+    if (!SDL_IntersectRect(&box, &screen, &turned.box)) turned.box = {0, 0, 0, 0};
+    const SDL_Rect& b = turned.box;
+    turned.pixels.assign(static_cast<size_t>(b.w) * static_cast<size_t>(b.h), 0);
+    Target target{turned.pixels.data(), b.w, b.x, b.y, b, true};
+    const SDL_Vertex* first[3] = {&corners[0], &corners[1], &corners[2]};
+    const SDL_Vertex* second[3] = {&corners[0], &corners[2], &corners[3]};
+    if (b.w > 0 && b.h > 0) {
+        Triangle(pixels, pitch, first, tw, th, corners[0].color, target);
+        Triangle(pixels, pitch, second, tw, th, corners[0].color, target);
+    }
+    turned.spans.assign(static_cast<size_t>(b.h), {0, 0});
+    for (int y = 0; y < b.h; ++y) {
+        const uint32_t* row = turned.pixels.data() + static_cast<size_t>(y) * b.w;
+        int l = 0, r = b.w;
+        while (l < r && (row[l] >> 24) == 0) ++l;
+        while (r > l && (row[r - 1] >> 24) == 0) --r;
+        turned.spans[static_cast<size_t>(y)] = {l, r};
+    }
+    turned.built = true;
+}
+
+void SoftBlitter::DrawTurned(const Turned& turned) {
+    SDL_Rect bounds{0, 0, surface->w, surface->h}, area;
+    if (clipRect && !SDL_IntersectRect(&bounds, &*clipRect, &bounds)) return;
+    if (!SDL_IntersectRect(&turned.box, &bounds, &area)) return;
+    const SDL_Rect& b = turned.box;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto [l, r] = turned.spans[static_cast<size_t>(y - b.y)];
+        l = std::max(l + b.x, area.x);
+        r = std::min(r + b.x, area.x + area.w);
+        if (l >= r) continue;
+        PutRun(turned.pixels.data() + static_cast<size_t>(y - b.y) * b.w + (l - b.x),
+               Row(surface, y) + l, r - l);
+    }
+}
+
+bool SoftBlitter::CopyTurned(SDL_Texture* texture, uint64_t stamp, const SDL_Vertex corners[4]) {
     auto sameColor = [](SDL_Color x, SDL_Color y) {
         return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
     };
     for (int k = 1; k < 4; ++k)
         if (!sameColor(corners[0].color, corners[k].color)) return false;
-    Uint32 format = 0;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 ||
-        format != SDL_PIXELFORMAT_ARGB8888 || tw <= 0 || th <= 0)
-        return false;
-    if (corners[0].color.a == 0) return true;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    // The quad's two triangles, as SDL splits it.
-    const SDL_Vertex* first[3] = {&corners[0], &corners[1], &corners[2]};
-    const SDL_Vertex* second[3] = {&corners[0], &corners[2], &corners[3]};
-    const auto* bytes = static_cast<const uint8_t*>(pixels);
-    Triangle(bytes, pitch, first, tw, th, corners[0].color);
-    Triangle(bytes, pitch, second, tw, th, corners[0].color);
-    SDL_UnlockTexture(texture);
+    // A fill is a picture of one white texel, tinted.
+    static const uint32_t white = 0xffffffffu;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&white);
+    int tw = 1, th = 1, pitch = 4;
+    if (texture) {
+        Uint32 format = 0;
+        if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || tw <= 0 || th <= 0)
+            return false;
+    }
+    const SDL_Color c = corners[0].color;
+    if (c.a == 0) return true;
+
+    TurnedKey key;
+    key.texture = texture;
+    key.stamp = texture ? stamp : 0;
+    for (int k = 0; k < 4; ++k) {
+        key.numbers[k * 4] = corners[k].position.x;
+        key.numbers[k * 4 + 1] = corners[k].position.y;
+        key.numbers[k * 4 + 2] = texture ? corners[k].tex_coord.x : 0;
+        key.numbers[k * 4 + 3] = texture ? corners[k].tex_coord.y : 0;
+    }
+    key.color = uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    // A quad seen for the first time is drawn straight; one drawn the same way again is
+    // worth its own picture. A text picture's stamp is 0 when it is not known: never kept.
+    auto found = turnedPictures.find(key);
+    const bool keep = (!texture || stamp != 0) && found != turnedPictures.end();
+    if (found == turnedPictures.end() && (!texture || stamp != 0))
+        found = turnedPictures.emplace(key, Turned{}).first;
+    if (found != turnedPictures.end()) found->second.idle = 0;
+    if (keep && found->second.built) {
+        DrawTurned(found->second);
+        return true;
+    }
+
+    void* locked = nullptr;
+    if (texture) {
+        if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return false;
+        bytes = static_cast<const uint8_t*>(locked);
+    }
+    if (keep) {
+        Build(found->second, bytes, pitch, tw, th, corners);
+        DrawTurned(found->second);
+    } else {
+        Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, 0, 0,
+                      {0, 0, surface->w, surface->h}, false};
+        if (clipRect && !SDL_IntersectRect(&target.bounds, &*clipRect, &target.bounds)) {
+            if (texture) SDL_UnlockTexture(texture);
+            return true;
+        }
+        // The quad's two triangles, as SDL splits it.
+        const SDL_Vertex* first[3] = {&corners[0], &corners[1], &corners[2]};
+        const SDL_Vertex* second[3] = {&corners[0], &corners[2], &corners[3]};
+        Triangle(bytes, pitch, first, tw, th, c, target);
+        Triangle(bytes, pitch, second, tw, th, c, target);
+    }
+    if (texture) SDL_UnlockTexture(texture);
     return true;
+}
+
+void SoftBlitter::EndFrame() {
+    // Frames that redraw only what changed skip quads away from the change; a few frames'
+    // grace keeps their pictures.
+    constexpr int IdleFrames = 8;
+    for (auto it = turnedPictures.begin(); it != turnedPictures.end();)
+        it = ++it->second.idle > IdleFrames ? turnedPictures.erase(it) : std::next(it);
 }
 
 }  // namespace frontend

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace frontend {
@@ -32,10 +33,16 @@ public:
     // A picture on any four corners (a rotated image, a star, a sprite at an angle), drawn
     // as the two triangles 0 1 2 and 0 2 3 with SDL's own rules for its software triangles:
     // corners on whole pixels, pixel centres tested with the top-left rule, the texture read
-    // from its first texel to its last inclusive; tinted and blended as Copy does. Every
-    // corner must have the same colour. False when they do not or the texture cannot be read
-    // (SDL draws it then).
-    bool CopyTurned(SDL_Texture* texture, const SDL_Vertex corners[4]);
+    // from its first texel to its last inclusive; tinted and blended as Copy does. A null
+    // texture fills the quad with the corners' colour. Every corner must have the same
+    // colour. False when they do not or the texture cannot be read (SDL draws it then).
+    // stamp: what the texture's pixels are (the renderer's cache stamp); a quad drawn the
+    // same way over the same pixels on consecutive frames is rasterised once into an upright
+    // picture of its own, which later frames blend as an upright copy, pixel for pixel the
+    // same.
+    bool CopyTurned(SDL_Texture* texture, uint64_t stamp, const SDL_Vertex corners[4]);
+    // Ends a frame: turned pictures not drawn for a while are let go.
+    void EndFrame();
 
     // The pixels a fill or copy to `to` writes, before any clip.
     static SDL_Rect Covered(const SDL_FRect& to);
@@ -45,16 +52,54 @@ public:
                           const SDL_Rect& part);
 
 private:
+    // Where a triangle writes: rows of `pitch` words from `base`, whose first word is pixel
+    // (x0, y0), limited to `bounds`. store: texels are written as they are (into a turned
+    // picture) instead of blended.
+    struct Target {
+        uint32_t* base = nullptr;
+        int pitch = 0;
+        int x0 = 0, y0 = 0;
+        SDL_Rect bounds{};
+        bool store = false;
+    };
+    // A turned quad as drawn: the texture, its pixels, the corners and their colour.
+    struct TurnedKey {
+        const void* texture = nullptr;
+        uint64_t stamp = 0;
+        float numbers[16] = {};
+        uint32_t color = 0;
+        bool operator==(const TurnedKey& o) const;
+    };
+    struct TurnedHash {
+        size_t operator()(const TurnedKey& k) const;
+    };
+    // A turned quad rasterised upright: its tinted texels (0 where it leaves the pixel
+    // alone) over the pixels it may write, and each row's span of written pixels.
+    struct Turned {
+        bool built = false;
+        int idle = 0;
+        SDL_Rect box{};
+        std::vector<uint32_t> pixels;
+        std::vector<std::pair<int, int>> spans;
+    };
+
     // The destination pixels to write, after the clip and the surface's edges.
     bool Area(const SDL_FRect& to, SDL_Rect& whole, SDL_Rect& clipped) const;
+    // The pixels the two triangles of a quad may write, before any clip.
+    static SDL_Rect TurnedBox(const SDL_Vertex corners[4]);
+    void Build(Turned& turned, const uint8_t* pixels, int pitch, int tw, int th,
+               const SDL_Vertex corners[4]);
+    void DrawTurned(const Turned& turned);
 
     SDL_Surface* surface;
     void Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* corners[3], int tw, int th,
-                  SDL_Color tint);
+                  SDL_Color tint, const Target& target);
 
     std::optional<SDL_Rect> clipRect;
     std::vector<int> columns;
     std::vector<uint32_t> tinted;
+    std::vector<uint32_t> rowPixels;
+    std::unordered_map<TurnedKey, Turned, TurnedHash> turnedPictures;
 };
 
 }  // namespace frontend

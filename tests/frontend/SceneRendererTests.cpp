@@ -97,6 +97,54 @@ TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheSamePictureAsDrawingItWhole)
     }
 }
 
+// A turned picture and a turned fill that stay as they are from frame to frame are rasterised
+// once and blended from then on: each frame drawn whole shows what the first, drawn straight,
+// did, and new pixels in the picture show at once.
+TEST(SceneRenderer, TurnedQuadsKeptFromFrameToFrameLookAsWhenDrawnStraight) {
+    auto picture = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture->SetPixel32(x, y,
+                                {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 90,
+                                 static_cast<uint8_t>((x + y) % 5 ? x * 4 : 255)});
+    picture->Apply();
+    fetest::TestScene scene(
+        [&](Scene& s, GameObject& canvas) {
+            auto& back = fetest::AddRect(s, "Back", &canvas, 0, 0, 1125, 2436);
+            back.AddComponent<ui::Image>().sprite = fetest::CheckerSprite();
+            auto& rays = fetest::AddRect(s, "Rays", &canvas, 200, 900, 700, 700);
+            rays.transform.localRotation = 14;
+            auto& image = rays.AddComponent<ui::Image>();
+            image.sprite = std::make_shared<Sprite>(Sprite::FromTexture(picture));
+            image.color = {1, 0.9f, 0.8f, 0.55f};
+            auto& card = fetest::AddRect(s, "Card", &canvas, 300, 300, 400, 300);
+            card.transform.localRotation = -8;
+            card.AddComponent<ui::Image>().color = {0.96f, 0.62f, 0.26f, 1};
+            auto& veil = fetest::AddRect(s, "Veil", &canvas, 500, 200, 400, 300);
+            veil.transform.localRotation = 30;
+            veil.AddComponent<ui::Image>().color = {0.1f, 0.2f, 0.9f, 0.4f};
+        },
+        Vec2{W, H});
+    Scene& s = scene.scene();
+    frontend::OffscreenRenderer r = Make(true);
+    ASSERT_TRUE(r.Render(&s, W, H));
+    const Texture first = r.Capture();
+    for (int frame = 2; frame <= 4; ++frame) {
+        r.sceneRenderer().Invalidate();
+        ASSERT_TRUE(r.Render(&s, W, H));
+        EXPECT_EQ(Difference(r.Capture(), first), "") << "frame " << frame;
+    }
+    for (int y = 20; y < 40; ++y)
+        for (int x = 10; x < 30; ++x) picture->SetPixel32(x, y, {250, 250, 20, 255});
+    picture->MarkChanged({10, 20, 20, 20});
+    picture->Apply();
+    ASSERT_TRUE(r.Render(&s, W, H));
+    frontend::OffscreenRenderer fresh = Make(false);
+    ASSERT_TRUE(fresh.Render(&s, W, H));
+    EXPECT_EQ(Difference(r.Capture(), fresh.Capture()), "");
+    EXPECT_NE(Difference(r.Capture(), first), "");
+}
+
 TEST(SceneRenderer, AFrameWithNothingChangedDrawsNothingAndAPatchRedrawsLittle) {
     LayeredDemo demo;
     // Nothing moves on its own: no particles.
