@@ -37,7 +37,7 @@ using engine::Color32;
 using game::CompletitionCheck;
 using game::CompletitionChecker;
 using game::TattooReference;
-using game::testing::Picture;
+using game::scoringtest::Picture;
 
 constexpr int side = 512;
 double anchorSeconds = 0;
@@ -224,7 +224,7 @@ void LiteralCheck(benchmark::State& state) {
     float score = 0;
     auto start = Clock::now();
     for (auto _ : state) {
-        game::testing::LiteralChecker literal;
+        game::scoringtest::LiteralChecker literal;
         literal.Begin(Tattoo().View(), Drawing().View(), true);
         while (!literal.Done()) literal.Step();
         score = literal.Score();

@@ -10,9 +10,8 @@ namespace engine {
 
 namespace {
 Vec3 Rotate(Vec3 v, float degrees) {
-    if (degrees == 0) return v;
-    float r = degrees * mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+    Vec2 turned = v.XY().Rotated(degrees);
+    return {turned.x, turned.y, v.z};
 }
 }  // namespace
 

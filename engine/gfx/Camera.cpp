@@ -10,14 +10,6 @@
 
 namespace engine {
 
-namespace {
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0) return v;
-    float r = degrees * mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
-
 Vec2 Camera::pixelSize() const {
     if (targetSize.x > 0 && targetSize.y > 0) return targetSize;
     return GetEngine().platform().screenSize;
@@ -37,7 +29,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     Vec2 view{size.x > 0 ? (screen.x / size.x * 2 - 1) * half.x : 0,
               size.y > 0 ? (screen.y / size.y * 2 - 1) * half.y : 0};
     Vec3 eye = transform().position();
-    Vec2 world = Rotate(view, transform().rotation()) + eye.XY();
+    Vec2 world = view.Rotated(transform().rotation()) + eye.XY();
     return {world.x, world.y, eye.z + screen.z};
 }
 
@@ -45,7 +37,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     Vec2 size = pixelSize();
     Vec2 half = HalfExtents();
     Vec3 eye = transform().position();
-    Vec2 view = Rotate(world.XY() - eye.XY(), -transform().rotation());
+    Vec2 view = (world.XY() - eye.XY()).Rotated(-transform().rotation());
     Vec2 screen{half.x > 0 ? (view.x / half.x + 1) / 2 * size.x : 0,
                 half.y > 0 ? (view.y / half.y + 1) / 2 * size.y : 0};
     return {screen.x, screen.y, world.z - eye.z};

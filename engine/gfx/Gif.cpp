@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-uint32_t Key(const Color32& c) {
+uint32_t ColourKey(const Color32& c) {
     return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
 }
 
@@ -48,12 +48,12 @@ std::optional<std::vector<uint8_t>> EncodeAnimatedGif(const std::vector<GifFrame
             return std::nullopt;
         }
         for (const Color32& c : frame.pixels) {
-            if (index.count(Key(c))) continue;
+            if (index.count(ColourKey(c))) continue;
             if (index.size() == 256) {
                 error = "the pictures use more than 256 colours, more than a GIF holds";
                 return std::nullopt;
             }
-            index.emplace(Key(c), static_cast<int>(index.size()));
+            index.emplace(ColourKey(c), static_cast<int>(index.size()));
         }
     }
     int mapSize = 2;
@@ -110,7 +110,7 @@ std::optional<std::vector<uint8_t>> EncodeAnimatedGif(const std::vector<GifFrame
         for (int y = height - 1; y >= 0; --y) {
             const Color32* row = frame.pixels.data() + static_cast<size_t>(y) * width;
             for (int x = 0; x < width; ++x)
-                line[static_cast<size_t>(x)] = static_cast<GifPixelType>(index[Key(row[x])]);
+                line[static_cast<size_t>(x)] = static_cast<GifPixelType>(index[ColourKey(row[x])]);
             if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR) {
                 error = Reason("row", gif->Error);
                 return std::nullopt;

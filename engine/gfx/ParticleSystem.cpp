@@ -11,11 +11,6 @@
 namespace engine {
 
 namespace {
-Vec2 Rotate(Vec2 v, float degrees) {
-    float r = degrees * mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // Runaway steps (a long stall) must not emit millions of particles before the cap drops them.
@@ -115,16 +110,16 @@ void ParticleSystem::Spawn() {
     Random& rng = GetEngine().random();
     Particle p;
     float turn = rng.Range(-coneAngle, coneAngle);
-    Vec2 heading = Rotate(direction.Normalized(), turn);
+    Vec2 heading = direction.Normalized().Rotated(turn);
     float angle = rng.Range(0.0f, 360.0f);
     // The square root spreads births evenly over the disc instead of crowding its centre.
     float radius = shapeRadius * std::sqrt(rng.Value());
-    Vec2 offset = Rotate(Vec2{radius, 0}, angle);
+    Vec2 offset = Vec2{radius, 0}.Rotated(angle);
     float speed = rng.Range(startSpeedMin, startSpeedMax);
     if (simulateInWorldSpace) {
         float spin = transform().rotation();
         p.position = transform().TransformPoint(Vec3(offset));
-        p.velocity = Vec3(Rotate(heading, spin) * speed);
+        p.velocity = Vec3(heading.Rotated(spin) * speed);
     } else {
         p.position = Vec3(offset);
         p.velocity = Vec3(heading * speed);

@@ -2,6 +2,8 @@
 // Small value types for positions and sizes. y grows upward everywhere.
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace engine {
 
 struct Vec2 {
@@ -23,6 +25,12 @@ struct Vec2 {
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
     static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+    // Turned counter-clockwise about the origin; a turn of 0 gives the vector back exactly.
+    Vec2 Rotated(float degrees) const {
+        if (degrees == 0) return *this;
+        float r = degrees * mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+        return {x * c - y * s, x * s + y * c};
+    }
 };
 
 struct Vec3 {

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 // Writes every byte, retrying short writes and interrupted calls.
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {

@@ -17,6 +17,11 @@ public:
     // cannot be created or the path is taken by something that is not a folder.
     static bool EnsureFolder(const std::filesystem::path& folder);
 
+    // A path as error lines show it: in single quotes, so a name with spaces reads as one.
+    static std::string Quoted(const std::filesystem::path& path) {
+        return "'" + path.string() + "'";
+    }
+
     // The largest file ReadAll and ReadBytes take (catalogues, pictures, saved drawings).
     static constexpr std::size_t defaultReadLimit = std::size_t{64} << 20;
     // What a temporary file of WriteAtomically has in its name; a leftover of a save that was

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FaultPoint.h"
+#include "engine/storage/Files.h"
 
 // Sections: statement helpers; opening and the damaged-file path; reads; writes.
 
@@ -32,8 +33,6 @@ constexpr const char* typeString = "string";
 // Another instance of the game on the same folder holds the write lock only for one write.
 constexpr int busyTimeoutMs = 2000;
 constexpr const char* memoryOnly = "keeping progress in memory only for this run";
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // The log takes one line per failure; SQLite's integrity report may span several.
 std::string OneLine(std::string text) {
@@ -199,7 +198,7 @@ bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& reason) {
         if (fs::symlink_status(from, error).type() == fs::file_type::not_found) continue;
         fs::rename(from, to, error);
         if (error) {
-            reason = "cannot move " + Quoted(from) + ": " + error.message();
+            reason = "cannot move " + Files::Quoted(from) + ": " + error.message();
             return false;
         }
     }
@@ -226,8 +225,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataFolder) {
     fs::create_directories(dataFolder, folderError);
     if (!fs::is_directory(dataFolder, folderError)) {
         std::string why = folderError ? folderError.message() : "the path is not a folder";
-        Log::Error("Cannot create data folder " + Quoted(dataFolder) + " for saved progress " +
-                   Quoted(file) + " (" + why + "); " + memoryOnly);
+        Log::Error("Cannot create data folder " + Files::Quoted(dataFolder) +
+                   " for saved progress " + Files::Quoted(file) + " (" + why + "); " + memoryOnly);
         store->OpenMemory(why);
         return store;
     }
@@ -237,7 +236,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataFolder) {
     if (result == OpenResult::Opened) return store;
 
     if (result == OpenResult::Unavailable) {
-        Log::Error("Cannot open saved progress " + Quoted(file) + " (" + reason + "); " +
+        Log::Error("Cannot open saved progress " + Files::Quoted(file) + " (" + reason + "); " +
                    memoryOnly);
         store->OpenMemory(reason);
         return store;
@@ -246,7 +245,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataFolder) {
     store->Close();
     fs::path movedTo;
     std::string moveReason;
-    std::string damaged = "Saved progress " + Quoted(file) + " is damaged (" + reason + ")";
+    std::string damaged = "Saved progress " + Files::Quoted(file) + " is damaged (" + reason + ")";
     if (!MoveAside(file, movedTo, moveReason)) {
         Log::Error(damaged + " and " + moveReason + "; " + memoryOnly);
         store->OpenMemory(moveReason);
@@ -255,12 +254,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataFolder) {
     std::string freshReason;
     if (store->OpenFile(file, freshReason) != OpenResult::Opened) {
         store->Close();
-        Log::Error(damaged + "; moved it to " + Quoted(movedTo) +
+        Log::Error(damaged + "; moved it to " + Files::Quoted(movedTo) +
                    ", but a fresh store cannot be opened (" + freshReason + "); " + memoryOnly);
         store->OpenMemory(freshReason);
         return store;
     }
-    Log::Error(damaged + "; moved it to " + Quoted(movedTo) + " and started fresh progress");
+    Log::Error(damaged + "; moved it to " + Files::Quoted(movedTo) + " and started fresh progress");
     return store;
 }
 
@@ -329,8 +328,9 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(const fs::path& file, std::str
         return fail(code);
     }
     if (answer != "wal") {
-        Log::Warning("Saved progress " + Quoted(file) + " cannot use the WAL journal (it uses " +
-                     answer + "); writes stay durable but slower");
+        Log::Warning("Saved progress " + Files::Quoted(file) +
+                     " cannot use the WAL journal (it uses " + answer +
+                     "); writes stay durable but slower");
     }
     if ((code = sqlite3_exec(connection.get(), createTable, nullptr, nullptr, nullptr)) !=
         SQLITE_OK) {
@@ -653,7 +653,7 @@ void KeyValueStore::Notify(const std::string& key, const std::optional<Value>& v
 }
 
 std::string KeyValueStore::Where() const {
-    return filePath.empty() ? std::string("(in memory)") : Quoted(filePath);
+    return filePath.empty() ? std::string("(in memory)") : Files::Quoted(filePath);
 }
 
 std::string KeyValueStore::ToText(const Value& value) {

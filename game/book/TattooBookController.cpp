@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/assets/Resources.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,6 +15,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/book/TattooBookView.h"
 #include "game/book/TattooGridButton.h"
 #include "game/content/TattooConfig.h"
@@ -26,15 +27,6 @@ namespace {
 
 const engine::Color Yellow{1, 0.92f, 0.016f, 1};
 const engine::Color Green{0, 1, 0, 1};
-
-template <class C>
-void SetShown(C* component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 

@@ -7,16 +7,9 @@
 #include "engine/ui/Image.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
+#include "game/base/Shown.h"
 #include "game/book/TattooBookController.h"
 #include "game/services/SDKInitializer.h"
-
-namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 void TattooGridButton::SetBackground(const std::shared_ptr<engine::Sprite>& look) {
     if (bg) bg->sprite = look;

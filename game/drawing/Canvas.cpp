@@ -137,13 +137,8 @@ LayerChanges Canvas::ApplyMarkedPixelChanges() {
 
 namespace {
 
-// Bytes of a pixel as one word, alpha in the top byte.
+// The thresholds below read a pixel word's top byte as alpha.
 static_assert(sizeof(Color32) == 4 && std::endian::native == std::endian::little);
-inline uint32_t Word(const Color32& c) {
-    uint32_t w;
-    std::memcpy(&w, &c, sizeof w);
-    return w;
-}
 
 // One row of the commit: opaque stroke pixels replace committed ones, translucent ones clear
 // them, and the stroke pixel becomes clean. Written on words with thresholds, in one pass over
@@ -156,8 +151,8 @@ __attribute__((target_clones("avx2", "default")))
 void MergeRow(Color32* stroke, Color32* committed, int count, uint32_t opaqueMin,
               uint32_t erasingMin, uint32_t clean) {
     for (int x = 0; x < count; ++x) {
-        uint32_t s = Word(stroke[x]);
-        uint32_t c = Word(committed[x]);
+        uint32_t s = PixelWord(stroke[x]);
+        uint32_t c = PixelWord(committed[x]);
         uint32_t a = s >> 24;
         uint32_t out = a >= opaqueMin ? s : (a >= erasingMin ? 0u : c);
         std::memcpy(static_cast<void*>(&committed[x]), &out, sizeof out);
@@ -179,7 +174,7 @@ LayerChanges Canvas::ApplyLayer2() {
     for (int y = area.y; y < area.yMax(); ++y) {
         size_t row = static_cast<size_t>(y) * width + static_cast<size_t>(area.x);
         MergeRow(layer2_.pixels.data() + row, layer1_.pixels.data() + row, area.width, opaqueMin,
-                 erasingMin, Word(clean));
+                 erasingMin, PixelWord(clean));
     }
     committedBound = RectInt::Union(committedBound, area);
     curDiff = RectInt::Union(curDiff, area);

@@ -4,29 +4,22 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-
-namespace {
-
-void SetActive(engine::GameObject* object, bool value) {
-    if (object) object->SetActive(value);
-}
-
-}  // namespace
+#include "game/base/Shown.h"
 
 engine::ui::CanvasGroup* DrawView::CanvasGroup() const {
     return bg ? bg->GetComponent<engine::ui::CanvasGroup>() : nullptr;
 }
 
 void DrawView::Show() {
-    SetActive(bg, true);
-    SetActive(drawable, true);
-    SetActive(brush, true);
+    SetShown(bg, true);
+    SetShown(drawable, true);
+    SetShown(brush, true);
 }
 
 void DrawView::Hide() {
-    SetActive(bg, false);
-    SetActive(drawable, false);
-    SetActive(brush, false);
+    SetShown(bg, false);
+    SetShown(drawable, false);
+    SetShown(brush, false);
 }
 
 void DrawView::Init(std::shared_ptr<engine::Sprite> refImg,

@@ -19,6 +19,7 @@
 #include "game/base/AudioManager.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/base/Vibrations.h"
 #include "game/content/Character.h"
 #include "game/drawing/BrushSettingView.h"
@@ -39,15 +40,6 @@ constexpr engine::Vec2 emojiPosition{147, -256};
 constexpr engine::Vec2 donePosition{143, 66};
 constexpr float adsBannerOffset = 180;
 constexpr const char* erasePlacement = "Unlock Erase Tool";
-
-void SetActive(engine::GameObject* object, bool value) {
-    if (object) object->SetActive(value);
-}
-
-template <class C>
-void SetActive(C* component, bool value) {
-    if (component) component->gameObject().SetActive(value);
-}
 
 void Click(engine::ui::Button* button) {
     if (button) button->onClick.Invoke();
@@ -185,14 +177,14 @@ void DrawViewController::OnDestroy() { RemoveSubscriptions(); }
 // --- Tattoo selection -----------------------------------------------------------------------
 
 void DrawViewController::PrepareScreen(const GameEvents::TattooSelected& evnt) {
-    if (drawView) SetActive(drawView->resetBtn, LvlDone() > 1);
+    if (drawView) SetShown(drawView->resetBtn, LvlDone() > 1);
     SetDonePulse(false);
     data = evnt.tattooData;
     if (drawView) Place(drawView->emoji, emojiPosition);
     WriteMask();
     // The eraser has to be unlocked again on every level.
-    if (drawView) SetActive(drawView->watchAdForErase, true);
-    if (drawView) SetActive(drawView->emoji, !Marketing::hideVfx);
+    if (drawView) SetShown(drawView->watchAdForErase, true);
+    if (drawView) SetShown(drawView->emoji, !Marketing::hideVfx);
 }
 
 void DrawViewController::WriteMask() {
@@ -318,7 +310,7 @@ void DrawViewController::OnRewardDone(const std::string&, const engine::AdReward
     SendRewardedEvent("rv_complete");
     RemoveSubscriptions();
     if (drawView) {
-        SetActive(drawView->watchAdForErase, false);
+        SetShown(drawView->watchAdForErase, false);
         Click(drawView->brushType);
     }
     if (audioManager) audioManager->UnmuteFromAd();
@@ -499,7 +491,7 @@ void DrawViewController::Update() {
 }
 
 void DrawViewController::HideHandHint() {
-    if (drawView) SetActive(drawView->handAnim, false);
+    if (drawView) SetShown(drawView->handAnim, false);
     if (handAnimRoutine) StopRoutine(handAnimRoutine);
     handAnimRoutine = 0;
 }
@@ -514,14 +506,14 @@ engine::Routine DrawViewController::HandHint() {
     handAnimRoutine = 0;
     // The tutorial levels have their own instructions on screen.
     int lvlDone = LvlDone();
-    if (lvlDone != 0 && lvlDone != 1 && drawView) SetActive(drawView->handAnim, true);
+    if (lvlDone != 0 && lvlDone != 1 && drawView) SetShown(drawView->handAnim, true);
 }
 
 // --- Emoji and layout messages --------------------------------------------------------------
 
 void DrawViewController::ShowEmoji(const GameEvents::ShowEmoji& evnt) {
     if (!drawView) return;
-    SetActive(drawView->emoji, true);
+    SetShown(drawView->emoji, true);
     if (drawView->emoji && characterManager) {
         switch (evnt.emojiType) {
             case EmojiType::Love: drawView->emoji->sprite = characterManager->LoveEmoji(); break;
@@ -539,7 +531,7 @@ void DrawViewController::CharacterSelected(const GameEvents::CharacterSelected& 
     if (!drawView) return;
     if (drawView->charIcon && evnt.character)
         drawView->charIcon->sprite = evnt.character->CharIcon();
-    SetActive(drawView->emoji, false);
+    SetShown(drawView->emoji, false);
 }
 
 void DrawViewController::SetOutlineOrder(int order) {
@@ -550,8 +542,8 @@ void DrawViewController::SetOutlineOrder(int order) {
 
 void DrawViewController::StartFirstOBStep() {
     if (!drawView) return;
-    SetActive(drawView->ob1ButtonHighlight, true);
-    SetActive(drawView->obOverlayBG, true);
+    SetShown(drawView->ob1ButtonHighlight, true);
+    SetShown(drawView->obOverlayBG, true);
     if (drawView->obMediumSize) {
         mediumTutorialHandler.Clear();
         drawView->obMediumSize->onClick.Connect(mediumTutorialHandler,
@@ -568,9 +560,9 @@ void DrawViewController::OBDisableButtons() {
 
 void DrawViewController::StarSecondOBStep() {
     if (!drawView) return;
-    SetActive(drawView->ob1ButtonHighlight, false);
-    SetActive(drawView->obOverlayBG, false);
-    SetActive(drawView->drawOB, true);
+    SetShown(drawView->ob1ButtonHighlight, false);
+    SetShown(drawView->obOverlayBG, false);
+    SetShown(drawView->drawOB, true);
     if (drawView->cancelBtn) {
         cancelTutorialHandler.Clear();
         drawView->cancelBtn->onPointerDown.Connect(cancelTutorialHandler,
@@ -580,7 +572,7 @@ void DrawViewController::StarSecondOBStep() {
 
 void DrawViewController::EnableButtons() {
     SetButtonsInteractable(true);
-    if (drawView) SetActive(drawView->drawOB, false);
+    if (drawView) SetShown(drawView->drawOB, false);
     mediumTutorialHandler.Clear();
     SetCanDraw(true);
     cancelTutorialHandler.Clear();
@@ -588,8 +580,8 @@ void DrawViewController::EnableButtons() {
 
 void DrawViewController::StartFillFirstOBStep() {
     if (!drawView) return;
-    SetActive(drawView->ob2ButtonHighlight, true);
-    SetActive(drawView->obOverlayBG, true);
+    SetShown(drawView->ob2ButtonHighlight, true);
+    SetShown(drawView->obOverlayBG, true);
     OBDisableButtons();
     SetInteractable(drawView->obMediumSize, false);
     if (drawView->obFillSize) {
@@ -603,10 +595,10 @@ void DrawViewController::StartFillFirstOBStep() {
 void DrawViewController::StartFillSecondOBStep() {
     SetCanDraw(true);
     if (!drawView) return;
-    SetActive(drawView->fillOB, true);
-    SetActive(drawView->fillHandOB, true);
-    SetActive(drawView->ob2ButtonHighlight, false);
-    SetActive(drawView->obOverlayBG, false);
+    SetShown(drawView->fillOB, true);
+    SetShown(drawView->fillHandOB, true);
+    SetShown(drawView->ob2ButtonHighlight, false);
+    SetShown(drawView->obOverlayBG, false);
     fillTutorialHandler.Clear();
     if (drawView->cancelBtn) {
         cancelTutorialHandler.Clear();
@@ -617,8 +609,8 @@ void DrawViewController::StartFillSecondOBStep() {
 
 void DrawViewController::FinishFillOB() {
     if (!drawView) return;
-    SetActive(drawView->fillOB, false);
-    SetActive(drawView->fillHandOB, false);
+    SetShown(drawView->fillOB, false);
+    SetShown(drawView->fillHandOB, false);
     SetInteractable(drawView->obMediumSize, true);
     SetInteractable(drawView->obFillSize, true);
     SetButtonsInteractable(true);
@@ -627,7 +619,7 @@ void DrawViewController::FinishFillOB() {
 void DrawViewController::StartPainFirstOB() {
     SetCanDraw(false);
     if (!drawView) return;
-    SetActive(drawView->obOverlayBG2, true);
+    SetShown(drawView->obOverlayBG2, true);
     SetOutlineOrder(-1);
     for (engine::ui::Button* button : drawView->ob2Buttons) SetInteractable(button, false);
 }
@@ -635,7 +627,7 @@ void DrawViewController::StartPainFirstOB() {
 void DrawViewController::FinishPainOB() {
     SetCanDraw(true);
     if (!drawView) return;
-    SetActive(drawView->obOverlayBG2, false);
+    SetShown(drawView->obOverlayBG2, false);
     SetOutlineOrder(3);
     for (engine::ui::Button* button : drawView->ob2Buttons) SetInteractable(button, true);
 }

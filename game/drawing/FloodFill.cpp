@@ -8,16 +8,6 @@ namespace Penwork {
 
 using engine::RectInt;
 
-namespace {
-
-inline uint32_t Word(const Color32& c) {
-    uint32_t word;
-    std::memcpy(&word, &c, sizeof word);
-    return word;
-}
-
-}  // namespace
-
 void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, const MaskMap& mask,
                       bool stopAtLines) {
     aX = x;
@@ -36,7 +26,7 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     // region fails the "differs from the fill colour" test.
     if (ColourRules::SameColour(Color::From32(refCol), aFillColor)) hasRegion = false;
     if (!hasRegion) return;
-    refWord = Word(refCol);
+    refWord = PixelWord(refCol);
     fillByte = ColourRules::ToByteColour(aFillColor);
     const size_t cells = static_cast<size_t>(w + 2) * static_cast<size_t>(h + 2);
     if (state.size() != cells || stride != w + 2) {
@@ -94,7 +84,7 @@ FloodFill::Row FloodFill::RowAt(int y) const {
 }
 
 uint8_t FloodFill::Row::Read(int x) const {
-    if (Word(source[x]) != ref) return Known;
+    if (PixelWord(source[x]) != ref) return Known;
     return (mask[x] & stop) ? Known | Line : Known | Open;
 }
 
@@ -134,7 +124,7 @@ inline int FloodFill::HalfChord(int y) {
     uint8_t* const cell = &state[Cell(x0, y)];
     Color32* const pixel =
         pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);
-    const uint32_t paint = Word(fillByte);
+    const uint32_t paint = PixelWord(fillByte);
     const int count = x1 - x0 + 1;
     // Every pixel of a run is known and open; whether it was queued no longer matters. The
     // colour goes in whole words, so the stores are not made byte by byte.

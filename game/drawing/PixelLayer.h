@@ -2,6 +2,8 @@
 // A layer of RGBA8 pixels. Row 0 is the bottom row; pixel (x, y) sits at x + y * width.
 // The canvas keeps every layer in this form; a texture can copy or point at `pixels`.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -11,6 +13,14 @@ namespace Penwork {
 
 using engine::Color;
 using engine::Color32;
+
+// A pixel's four bytes as one word, alpha in the top byte on a little-endian machine: loops
+// that compare or copy whole pixels work on these.
+inline uint32_t PixelWord(const Color32& c) {
+    uint32_t word;
+    std::memcpy(&word, &c, sizeof word);
+    return word;
+}
 
 struct PixelLayer {
     int width = 0;

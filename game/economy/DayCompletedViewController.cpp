@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/base/Vibrations.h"
 #include "game/economy/DayCompletedView.h"
 #include "game/economy/Popup.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-using Popup::SetShown;
-
-void PlayEffect(engine::GameObject* effect, const std::string& state) {
+void ShowAndAnimate(engine::GameObject* effect, const std::string& state) {
     if (!effect) return;
     effect->SetActive(true);
     if (auto* animator = effect->GetComponent<engine::Animator>()) animator->Play(state);
@@ -143,8 +142,8 @@ void DayCompletedViewController::GiveReward() {
             CompleteToastController::CountTo(cash - bonus, cash, mainOverlayView->Currency(), 1));
     }
     if (!Marketing::hideVfx && completeToastView) {
-        PlayEffect(completeToastView->cashFlowVFX, "CashFlow");
-        PlayEffect(completeToastView->cashRingVFX, "UpgBtn");
+        ShowAndAnimate(completeToastView->cashFlowVFX, "CashFlow");
+        ShowAndAnimate(completeToastView->cashRingVFX, "UpgBtn");
     }
 }
 

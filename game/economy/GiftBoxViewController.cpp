@@ -6,6 +6,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/base/Vibrations.h"
 #include "game/economy/GiftBoxView.h"
 #include "game/economy/OfferSkin.h"
@@ -42,7 +43,7 @@ void GiftBoxViewController::OnBackFromDrwaing() {
     if (!view) return;
     view->Show();
     StartRoutine(TurnOnButton());
-    Popup::SetShown(view->cancelBtn, false);
+    SetShown(view->cancelBtn, false);
     OfferSkin::Present(giftIndex, view->tattooSKin, view->tattooSkinName);
     Popup::FadeOut(view->groups);
     if (SDKInitializer* ads = GameManager::AdService()) ads->HideCrossPromo();
@@ -50,7 +51,7 @@ void GiftBoxViewController::OnBackFromDrwaing() {
 
 engine::Routine GiftBoxViewController::TurnOnButton() {
     co_await engine::WaitForSeconds{1};
-    if (view) Popup::SetShown(view->cancelBtn, true);
+    if (view) SetShown(view->cancelBtn, true);
 }
 
 void GiftBoxViewController::OnCollect() {

@@ -1,6 +1,7 @@
 #pragma once
 // What the day end and the offers share: the interface groups a pop-up fades out while it is
-// up (invisible, and no tap reaches them) and brings back whole when it goes; showing a button.
+// up (invisible, and no tap reaches them) and brings back whole when it goes. Buttons are
+// shown and hidden with SetShown (game/base/Shown.h).
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -8,10 +9,6 @@
 #include "engine/ui/CanvasGroup.h"
 
 namespace Popup {
-
-inline void SetShown(engine::ui::Button* button, bool shown) {
-    if (button) button->gameObject().SetActive(shown);
-}
 
 inline void FadeOut(const std::vector<engine::ui::CanvasGroup*>& groups) {
     for (engine::ui::CanvasGroup* group : groups) {

@@ -6,6 +6,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/base/Vibrations.h"
 #include "game/economy/OfferSkin.h"
 #include "game/economy/Popup.h"
@@ -46,7 +47,7 @@ void SpecialOfferViewController::ShowOffer() {
     if (!view) return;
     view->Show();
     StartRoutine(TurnOnButton());
-    Popup::SetShown(view->cancelBtn, false);
+    SetShown(view->cancelBtn, false);
     OfferSkin::Present(giftIndex, view->tattooSKin, view->tattooSkinName);
     Popup::FadeOut(view->groups);
     if (SDKInitializer* ads = GameManager::AdService()) ads->HideCrossPromo();
@@ -61,7 +62,7 @@ void SpecialOfferViewController::Update() {
 
 engine::Routine SpecialOfferViewController::TurnOnButton() {
     co_await engine::WaitForSeconds{1};
-    if (view) Popup::SetShown(view->cancelBtn, true);
+    if (view) SetShown(view->cancelBtn, true);
 }
 
 void SpecialOfferViewController::OnCollect() {

@@ -19,15 +19,12 @@
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/economy/StoreUpgradeView.h"
 #include "game/economy/UnlockDate.h"
 #include "game/services/SDKInitializer.h"
 
 namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
 
 // The celebration's settings, copied from the template onto a new effect.
 void CopyEffect(const engine::ParticleSystem& from, engine::ParticleSystem& to) {

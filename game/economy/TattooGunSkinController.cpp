@@ -16,22 +16,11 @@
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/content/TattooGunSkinConfig.h"
 #include "game/economy/SkinEntryView.h"
 #include "game/economy/TattooGunSkinView.h"
 #include "game/services/SDKInitializer.h"
-
-namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-void SetShown(engine::ui::Button* button, bool shown) {
-    if (button) SetShown(&button->gameObject(), shown);
-}
-
-}  // namespace
 
 engine::KeyValueStore* TattooGunSkinController::Store() const {
     return GetEngine().Find<engine::KeyValueStore>();

@@ -19,6 +19,7 @@
 #include "game/base/AudioManager.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/base/Vibrations.h"
 #include "game/content/Character.h"
 #include "game/content/TattooConfig.h"
@@ -33,15 +34,6 @@ using engine::NextFrame;
 using engine::WaitForSeconds;
 
 namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-template <class C>
-void SetShown(C* component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
 
 float FrameTime(const engine::Component& owner) { return owner.GetEngine().time().deltaTime; }
 

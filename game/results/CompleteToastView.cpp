@@ -8,18 +8,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/Shown.h"
 #include "game/library/ViewTransitionEvents.h"
 
 namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-template <class C>
-void SetShown(C* component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
 
 void ResetStar(const StarDara& star) {
     SetShown(star.starParticle, false);

@@ -31,6 +31,7 @@
 #include "game/drawing/FinishView.h"
 #include "game/drawing/PointerListener.h"
 #include "game/library/ViewTransitionEvents.h"
+#include "game/scenes/OverlayColours.h"
 #include "game/studio/CharacterManager.h"
 
 namespace {
@@ -40,9 +41,9 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::ui::RectTransform;
 
-const Color Ink{1, 0.97f, 0.9f, 1};
-const Color ButtonInk{0.2f, 0.12f, 0.06f, 1};
-const Color Shade{0.08f, 0.06f, 0.1f, 0.72f};
+using overlay::ButtonInk;
+using overlay::Ink;
+using overlay::Shade;
 const Color Cream{0.98f, 0.95f, 0.88f, 1};
 
 // The skin band of the studio camera: 37 % to 85 % of the screen's height, from the top.
@@ -51,7 +52,7 @@ constexpr float SkinBandHeight = 1169;
 // The tray holds the tool row and the open panel; its panels sit on the tool row.
 constexpr float TrayHeight = 720;
 constexpr float ToolRowHeight = 300;
-constexpr Vec2 PanelSize{1085, 390};
+constexpr Vec2 BrushPanelSize{1085, 390};
 constexpr float PanelBottom = 310;
 // The lessons' words sit on the strip of bare skin under both lesson tattoos, just above the
 // skin band's bottom (901 units up); the tools under it are free then, and so is the panel,
@@ -326,7 +327,7 @@ void BuildTray(const Builder& b, GameObject& tray, DrawView& view,
 // --- Panels ---------------------------------------------------------------------------------
 
 BrushSettingView& Panel(const Builder& b, GameObject& tray, const char* name) {
-    GameObject& panel = b.Place(name, tray, {0.5f, 0}, {0, PanelBottom}, PanelSize, {0.5f, 0});
+    GameObject& panel = b.Place(name, tray, {0.5f, 0}, {0, PanelBottom}, BrushPanelSize, {0.5f, 0});
     b.Plate(panel, Shade, true);
     auto& view = panel.AddComponent<BrushSettingView>();
     view.bg = &panel;
@@ -394,7 +395,7 @@ GameObject& Highlight(const Builder& b, GameObject& root, const char* name, floa
                       const char* icon, engine::ui::Button*& button, const char* buttonName,
                       const char* words) {
     GameObject& highlight =
-        b.Place(name, root, {0.5f, 0}, {x, PanelBottom + PanelSize.y / 2}, {280, 280});
+        b.Place(name, root, {0.5f, 0}, {x, PanelBottom + BrushPanelSize.y / 2}, {280, 280});
     b.Picture(highlight, "UI/Tools/selection_ring").color = Color(1, 0.85f, 0.2f, 1);
     GameObject& copy = b.Place(buttonName, highlight, {0.5f, 0.5f}, {0, 0}, {200, 200});
     b.Picture(copy, icon, true);

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/base/GameManager.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/scenes/OverlayColours.h"
 #include "game/studio/MainOverlayController.h"
 #include "game/studio/MainOverlayView.h"
 
@@ -20,17 +21,15 @@ namespace {
 using engine::Vec2;
 using engine::ui::RectTransform;
 
-// The text colours of the overlay: warm white on the dark pills, dark brown on the buttons.
-const engine::Color Ink{1, 0.97f, 0.9f, 1};
-const engine::Color ButtonInk{0.2f, 0.12f, 0.06f, 1};
-const engine::Color Pill{0.08f, 0.06f, 0.1f, 0.72f};
+using overlay::ButtonInk;
+using overlay::Ink;
 
 // The top row: the totals and the settings and hint buttons, from under the notch down to
 // where the drawing screen's reset and done buttons begin.
 constexpr float TopRowTop = 133;
 constexpr float TopRowHeight = 106;
 
-struct Builder {
+struct OverlayBuilder {
     engine::Scene& scene;
     engine::Resources* resources;
 
@@ -76,7 +75,7 @@ struct Builder {
         back.sprite = Picture("UI/Buttons/button_grey_small");
         back.type = engine::ui::ImageType::Sliced;
         back.border = {60, 60, 60, 60};
-        back.color = Pill;
+        back.color = overlay::Shade;
         back.raycastTarget = false;
         Picture(Place("Icon", pill, {0, 0.5f}, {-8, 0}, {122, 122}), icon).raycastTarget = false;
         return Text("Amount", pill, {0, 0.5f}, {120, 0}, {180, 96}, 54,
@@ -88,7 +87,7 @@ struct Builder {
 
 void BuildHomeOverlay(GameSceneParts& parts) {
     engine::Scene& scene = *parts.scene;
-    Builder b{scene, scene.engine().Find<engine::Resources>()};
+    OverlayBuilder b{scene, scene.engine().Find<engine::Resources>()};
 
     engine::GameObject& root = scene.CreateObject("HomeOverlay", parts.canvas);
     root.AddComponent<RectTransform>().StretchToParent();

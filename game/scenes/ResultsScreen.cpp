@@ -51,7 +51,7 @@ const Color paper{1.0f, 0.96f, 0.88f, 1};
 const Color accent{0.85f, 0.39f, 0.29f, 1};
 const Color gold{0.98f, 0.76f, 0.22f, 1};
 
-struct Builder {
+struct ResultsBuilder {
     engine::Scene& scene;
     engine::Resources* resources;
 
@@ -120,7 +120,7 @@ struct Builder {
 // --- The window and its evaluating phase -----------------------------------------------
 
 // One side of the comparison: a framed square whose picture wipes in from the bottom.
-ui::Image& Comparison(const Builder& b, GameObject& parent, const char* name, Vec2 position,
+ui::Image& Comparison(const ResultsBuilder& b, GameObject& parent, const char* name, Vec2 position,
                       const char* caption) {
     GameObject& frame = b.Node(parent, name, position, {400, 400});
     b.Picture(frame, "UI/Frames/frame_even").preserveAspect = false;
@@ -136,7 +136,8 @@ ui::Image& Comparison(const Builder& b, GameObject& parent, const char* name, Ve
 }
 
 // A star: the empty star, its fill for a partly earned star, and the earned star on top.
-StarDara Star(const Builder& b, GameObject& parent, const char* name, Vec2 position, float side) {
+StarDara Star(const ResultsBuilder& b, GameObject& parent, const char* name, Vec2 position,
+              float side) {
     GameObject& holder = b.Node(parent, name, position, {side, side});
     StarDara star;
     star.holder = &b.Picture(holder, "UI/star_empty");
@@ -154,7 +155,8 @@ StarDara Star(const Builder& b, GameObject& parent, const char* name, Vec2 posit
     return star;
 }
 
-ui::Slider& Progress(const Builder& b, GameObject& parent, const char* name, Color fillColor) {
+ui::Slider& Progress(const ResultsBuilder& b, GameObject& parent, const char* name,
+                     Color fillColor) {
     GameObject& track = b.Stretch(parent, name);
     auto& slider = track.AddComponent<ui::Slider>();
     slider.interactable = false;
@@ -168,7 +170,7 @@ ui::Slider& Progress(const Builder& b, GameObject& parent, const char* name, Col
 }
 
 // A video offer: a button with the video badge in its corner and a caption.
-ui::Button& Offer(const Builder& b, GameObject& parent, const char* name, const char* art,
+ui::Button& Offer(const ResultsBuilder& b, GameObject& parent, const char* name, const char* art,
                   Vec2 position, Vec2 size, const std::string& caption, ui::Label** captionOut) {
     ui::Button& button = b.Button(parent, name, art, position, size);
     ui::Label& label =
@@ -179,7 +181,7 @@ ui::Button& Offer(const Builder& b, GameObject& parent, const char* name, const 
     return button;
 }
 
-void BuildWindow(const Builder& b, GameObject& toastBG, GameObject& content,
+void BuildWindow(const ResultsBuilder& b, GameObject& toastBG, GameObject& content,
                  CompleteToastView& view) {
     GameObject& window = b.Node(toastBG, "WindowBg",
                                 {0, CompleteToastView::closedWindowY},
@@ -200,7 +202,7 @@ void BuildWindow(const Builder& b, GameObject& toastBG, GameObject& content,
 
 // The time-lapse plays over the drawing in its frame; the round buttons beside the frame's
 // right edge play it again and export it as an animated GIF.
-void BuildTimeLapse(const Builder& b, CompleteToastView& view) {
+void BuildTimeLapse(const ResultsBuilder& b, CompleteToastView& view) {
     GameObject& frame = *view.drawImg->gameObject().parent();
     GameObject& screen = b.Node(frame, "TimeLapse", {0, 0}, {340, 340});
     screen.AddComponent<ui::Image>().raycastTarget = false;
@@ -227,7 +229,7 @@ void BuildTimeLapse(const Builder& b, CompleteToastView& view) {
 
 // --- The rating and the stars ----------------------------------------------------------
 
-void BuildRating(const Builder& b, GameObject& content, CompleteToastView& view) {
+void BuildRating(const ResultsBuilder& b, GameObject& content, CompleteToastView& view) {
     // Soft rays behind the row: the light the stars come up in. A faint star shape there read
     // as a smudge on the panel.
     GameObject& glow = b.Node(content, "SunShine", {0, 600}, {820, 820});
@@ -262,7 +264,7 @@ void BuildRating(const Builder& b, GameObject& content, CompleteToastView& view)
 
 // --- The next-page block and the Star bonus --------------------------------------------
 
-void BuildNextUnlock(const Builder& b, GameObject& content, CompleteToastView& view) {
+void BuildNextUnlock(const ResultsBuilder& b, GameObject& content, CompleteToastView& view) {
     GameObject& holder = b.Node(content, "NextUnlockHolder", {0, -230}, {900, 200});
     view.nextUnlockHolder = &holder;
     b.Text(holder, "Caption", "Next book page", {0, 70}, {900, 70}, 46, ink);
@@ -300,7 +302,7 @@ void BuildNextUnlock(const Builder& b, GameObject& content, CompleteToastView& v
 
 // --- The pay block, the Cash bonus, Play and Restart -----------------------------------
 
-void BuildRewards(const Builder& b, GameObject& content, CompleteToastView& view) {
+void BuildRewards(const ResultsBuilder& b, GameObject& content, CompleteToastView& view) {
     GameObject& window = b.Node(content, "RewardsWindow", {0, -210}, {700, 170});
     view.rewardsWindow = &window;
     b.Panel(window, "UI/Panels/panel_small", 60).color = Color{1, 0.92f, 0.78f, 1};
@@ -351,7 +353,7 @@ void BuildRewards(const Builder& b, GameObject& content, CompleteToastView& view
 
 // "See where" sits above the drawing's frame, right of the star bonus's "+3"; the panel it
 // opens covers the screen between the top bar and the ad below, and takes every tap.
-void BuildBreakdown(const Builder& b, GameObject& bg, GameObject& content,
+void BuildBreakdown(const ResultsBuilder& b, GameObject& bg, GameObject& content,
                     CompletitionChecker& checker) {
     auto& view = b.scene.CreateObject("ScoreBreakdown").AddComponent<ScoreBreakdownView>();
     view.checker = &checker;
@@ -401,7 +403,7 @@ void BuildBreakdown(const Builder& b, GameObject& bg, GameObject& content,
     panel.SetActive(false);
 }
 
-engine::AudioSource* Sound(const Builder& b, GameObject& parent, const char* name,
+engine::AudioSource* Sound(const ResultsBuilder& b, GameObject& parent, const char* name,
                            const char* file) {
     GameObject& object = b.scene.CreateObject(name, &parent);
     auto& source = object.AddComponent<engine::AudioSource>();
@@ -422,7 +424,7 @@ engine::AudioSource* Sound(const Builder& b, GameObject& parent, const char* nam
 void BuildResultsScreen(GameSceneParts& parts) {
     if (!parts.scene || !parts.canvas) return;
     engine::Scene& scene = *parts.scene;
-    Builder b{scene, scene.engine().Find<engine::Resources>()};
+    ResultsBuilder b{scene, scene.engine().Find<engine::Resources>()};
 
     // bg: the screen's root, open while the result shows.
     GameObject& bg = b.Stretch(*parts.canvas, "CompleteToast");

@@ -79,7 +79,7 @@ ui::Button& EntryButton(GameSceneParts& parts, const PopupBuilder& b, StoreUpgra
     return button;
 }
 
-ui::Image& Dim(GameObject& object, float alpha) {
+ui::Image& AddDimmer(GameObject& object, float alpha) {
     auto& image = object.AddComponent<ui::Image>();
     image.color = engine::Color(0.06f, 0.03f, 0.09f, alpha);
     image.raycastTarget = true;
@@ -109,10 +109,10 @@ void BuildStoreUpgradeScreen(GameSceneParts& parts) {
     // strip), so each upgrade is seen taking its place; the backdrop only keeps taps off the
     // home screen.
     GameObject& bg = b.Stretch(root, "Bg");
-    Dim(bg, 0.25f);
+    AddDimmer(bg, 0.25f);
     view.bg = &bg;
     GameObject& blocker = b.Stretch(bg, "Blocker");
-    Dim(blocker, 0.45f);
+    AddDimmer(blocker, 0.45f);
     blocker.SetActive(false);
     view.blockerPanel = &blocker;
 
@@ -160,7 +160,7 @@ void BuildStoreUpgradeScreen(GameSceneParts& parts) {
     // The onboarding: the close and free buttons are covered, the hand points at the buy
     // button, which stays free.
     GameObject& top = b.Node(window, "TopBlocker", {265, 0}, {530, sheet.y});
-    Dim(top, 0.45f);
+    AddDimmer(top, 0.45f);
     top.SetActive(false);
     view.topBlockerPanel = &top;
     GameObject& hand = b.Node(window, "Hand", {-130, -250}, {220, 220});

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "game/scoring/PixelVectors.h"
 
 namespace game {
 
@@ -16,23 +17,10 @@ constexpr int blockSize = TattooReference::blockSize;
 // The first step scans one column, each later one two, the last one one again.
 constexpr int stepCount = blockSize / 2 + 1;
 
-static_assert(sizeof(engine::Color32) == 4, "the range test reads pixels as four bytes");
-
 struct Counts {
     int64_t opaque = 0;
     int64_t hits = 0;
 };
-
-// Sixteen bytes, four pixels, as one value: the compiler maps the operations onto vector
-// instructions where the target has them and onto plain ones where it does not.
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef uint32_t Words4 __attribute__((vector_size(16)));
-
-Bytes16 Load(const engine::Color32* p) {
-    Bytes16 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Drawn opaque pixels, and those whose four bytes all lie in their pixel's range. Runs of
 // scanned pixels are whole blocks wide, so count is a multiple of four.
@@ -48,8 +36,8 @@ Counts CountRange(const engine::Color32* drawn, const engine::Color32* low,
         Words4 hits = {0, 0, 0, 0};
         Words4 opaque = {0, 0, 0, 0};
         for (std::size_t x = start; x < end; x += 4) {
-            Bytes16 p = Load(drawn + x);
-            Bytes16 inside = (p >= Load(low + x)) & (p <= Load(high + x));
+            Bytes16 p = LoadFour(drawn + x);
+            Bytes16 inside = (p >= LoadFour(low + x)) & (p <= LoadFour(high + x));
             // A pixel is inside when all four of its byte tests are; a true test is all ones,
             // so subtracting it counts one. Pixels are little-endian words, alpha on top.
             hits -= reinterpret_cast<Words4>(reinterpret_cast<Words4>(inside) == 0xFFFFFFFFu);

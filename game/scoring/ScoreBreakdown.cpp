@@ -5,25 +5,16 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/scoring/PixelVectors.h"
 
 namespace game {
 
 namespace {
 
-static_assert(sizeof(engine::Color32) == 4, "the range test reads pixels as four bytes");
-
-// The check's own vector form of the pixel test (see CompletitionCheck.cpp): sixteen bytes,
-// four pixels, as one value.
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef uint32_t Words4 __attribute__((vector_size(16)));
+// The check's own vector form of the pixel test (see CompletitionCheck.cpp), and the lanes
+// of other widths this breakdown needs.
 typedef int32_t Ints4 __attribute__((vector_size(16)));
 typedef int16_t Shorts8 __attribute__((vector_size(16)));
-
-Bytes16 Load(const engine::Color32* p) {
-    Bytes16 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Per-lane counts, one lane per pixel of a group of four: the matched and the drawn pixels,
 // and those of each on the tattoo. The classes follow from them and the tattoo's size.
@@ -40,8 +31,8 @@ struct Sums {
 Words4 KeysOfFour(const engine::Color32* drawn, const engine::Color32* low,
                   const engine::Color32* high, Words4 onTattoo, Bytes16 alpha, Sums& sums) {
     const Words4 one = {1, 1, 1, 1};
-    const Bytes16 p = Load(drawn);
-    const Bytes16 inside = (p >= Load(low)) & (p <= Load(high));
+    const Bytes16 p = LoadFour(drawn);
+    const Bytes16 inside = (p >= LoadFour(low)) & (p <= LoadFour(high));
     // All ones in a lane where the test holds.
     const Words4 hit = reinterpret_cast<Words4>(reinterpret_cast<Words4>(inside) == 0xFFFFFFFFu);
     // Pixels are little-endian words with alpha on top, so the alpha test is the sign.

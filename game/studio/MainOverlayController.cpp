@@ -18,6 +18,7 @@
 #include "game/base/AudioManager.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
+#include "game/base/Shown.h"
 #include "game/base/Vibrations.h"
 #include "game/base/Wallet.h"
 #include "game/drawing/DrawView.h"
@@ -28,19 +29,6 @@
 
 using engine::NextFrame;
 using engine::WaitForSeconds;
-
-namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-template <class C>
-void SetShown(C* component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
-
-}  // namespace
 
 engine::KeyValueStore* MainOverlayController::Store() const {
     return GetEngine().Find<engine::KeyValueStore>();

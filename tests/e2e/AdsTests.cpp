@@ -56,7 +56,7 @@ std::string Script(const std::string& consent, const std::string& ending) {
 const std::string acceptAll =
     "until active Canvas/SafeArea/MakeBetterPanel/AwesomeButton 5\n"
     "click Canvas/SafeArea/MakeBetterPanel/AwesomeButton\n";
-const std::string declineAnalytics =
+const std::string consentWithoutAnalytics =
     "until active Canvas/SafeArea/MakeBetterPanel/ManageButton 5\n"
     "click Canvas/SafeArea/MakeBetterPanel/ManageButton\n"
     "click Canvas/SafeArea/HowBetterPanel/NextButton\n"
@@ -64,7 +64,7 @@ const std::string declineAnalytics =
     "click Canvas/SafeArea/DataSettingsPanel/AcceptButton\n"
     "click Canvas/SafeArea/FinalWarningPanel/UnderstandButton\n";
 const std::string interstitialThenHint = Script(acceptAll, "ads finish");
-const std::string withoutConsent = Script(declineAnalytics, "ads close-early");
+const std::string withoutConsent = Script(consentWithoutAnalytics, "ads close-early");
 
 using GameRun = e2e::ProgramRun;
 

@@ -28,7 +28,7 @@ using GameRun = e2e::ProgramRun;
 const std::string opener = "Canvas/SafeArea/MakeBetterPanel";
 const std::string dataSettings = "Canvas/SafeArea/DataSettingsPanel";
 const std::string settingsPanel = "Canvas/Settings/Bg/SafeArea/Panel";
-const std::string start = "Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo";
+const std::string startButton = "Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo";
 
 // From the opener to the game without analytics, past the final warning.
 const std::string declineAnalytics = "until active " + opener + "/ManageButton 5\n"
@@ -40,8 +40,8 @@ const std::string declineAnalytics = "until active " + opener + "/ManageButton 5
                                      "click Canvas/SafeArea/FinalWarningPanel/UnderstandButton\n";
 
 // One level from the home screen to the next customer's start button.
-const std::string oneLevel = "until active " + start + " 15\n"
-                             "click " + start + "\n"
+const std::string oneLevel = "until active " + startButton + " 15\n"
+                             "click " + startButton + "\n"
                              "until active Canvas/DrawingScreen 20\n"
                              "expect active Canvas/WarningPanel no\n"
                              "autodraw 1\n"
@@ -49,7 +49,7 @@ const std::string oneLevel = "until active " + start + " 15\n"
                              "click Canvas/CompleteToast/Content/ContinueBtn\n"
                              "until active Canvas/CompleteToast/Content/PlayBtn 10\n"
                              "click Canvas/CompleteToast/Content/PlayBtn\n"
-                             "until active " + start + " 20\n";
+                             "until active " + startButton + " 20\n";
 
 std::unique_ptr<engine::KeyValueStore> Store(const GameRun& run) {
     return engine::KeyValueStore::Open(run.Data());
@@ -133,7 +133,7 @@ TEST(Consent, TheDataSettingsReopenFromTheReminderAndFromSettingsWithTheStoredMa
                     "click " + dataSettings + "/AcceptButton\n"
                     "click Canvas/SafeArea/FinalWarningPanel/UnderstandButton\n"
                     "expect kv DirectToDataControl 0\n"
-                    "until active " + start + " 15\n"
+                    "until active " + startButton + " 15\n"
                     "click Canvas/HomeOverlay/Bg/SettingsBtn\n"
                     "frames 20\n"
                     "click " + settingsPanel + "/GdprBtn\n"
@@ -141,7 +141,7 @@ TEST(Consent, TheDataSettingsReopenFromTheReminderAndFromSettingsWithTheStoredMa
                     // Analytics on again: both are given, and the reminder is gone.
                     "click " + dataSettings + "/AnalyticsRow\n"
                     "click " + dataSettings + "/AcceptButton\n"
-                    "until active " + start + " 15\n"
+                    "until active " + startButton + " 15\n"
                     "expect active Canvas/WarningPanel no\n"
                     "expect kv AnalyticsConsent 1\n");
     ASSERT_EQ(run.status, 0) << run.Output();
@@ -172,14 +172,14 @@ TEST(Settings, MusicSwitchedOffStaysOffAfterARestart) {
         "kv set ConsentDialogDisplayed int 1\nkv set LvlDone int 2\n" + uniqueSkinsOwned;
     GameRun run("settings-music",
                 settled + "frames 1\n"
-                          "until active " + start + " 15\n"
+                          "until active " + startButton + " 15\n"
                           "click Canvas/HomeOverlay/Bg/SettingsBtn\n"
                           "click " + settingsPanel + "/Options/Music/Btn\n"
                           "expect kv MusicVolume 0\n"
                           "expect active " + settingsPanel + "/Options/Music/Btn/Off yes\n");
     ASSERT_EQ(run.status, 0) << run.Output();
     run.Run("frames 1\n"
-            "until active " + start + " 15\n"
+            "until active " + startButton + " 15\n"
             "expect kv MusicVolume 0\n"
             "click Canvas/HomeOverlay/Bg/SettingsBtn\n"
             "expect active " + settingsPanel + "/Options/Music/Btn/Off yes\n"
@@ -201,8 +201,8 @@ TEST(Settings, LeftHandedPlayPutsTheToolsWhereALeftThumbTapsThem) {
                 "kv set LeftHandControl int 1\n"
                 "ads unready interstitial\n"
                 "frames 1\n"
-                "until active " + start + " 15\n"
-                "click " + start + "\n"
+                "until active " + startButton + " 15\n"
+                "click " + startButton + "\n"
                 "until active Canvas/DrawingScreen 20\n"
                 "wait 1.5\n"
                 "down 340 330\nframes 2\nup\nframes 2\n"
@@ -217,7 +217,7 @@ TEST(Settings, TheSafeAreaOptionMovesTheScreensOutOfTheNotch) {
     const std::string script = "kv set ConsentDialogDisplayed int 1\n"
                                "kv set LvlDone int 2\n"
                                "frames 1\n"
-                               "until active " + start + " 15\n"
+                               "until active " + startButton + " 15\n"
                                "click Canvas/HomeOverlay/Bg/SettingsBtn\n"
                                "frames 20\n"
                                "down 987 1643\nframes 2\nup\nframes 30\n";

@@ -60,8 +60,8 @@ std::string CheckedInHash() {
 }
 
 // One run of the first day's script.
-struct GameRun : e2e::ProgramRun {
-    explicit GameRun(const std::string& name) : ProgramRun(name, firstDay) {}
+struct FirstDayRun : e2e::ProgramRun {
+    explicit FirstDayRun(const std::string& name) : ProgramRun(name, firstDay) {}
 };
 
 int StarsOf(float fraction) {
@@ -72,7 +72,7 @@ int StarsOf(float fraction) {
 }  // namespace
 
 TEST(FirstDay, LessonsThenTheDaysTattoosAreScoredPaidSavedAndKept) {
-    GameRun run("day");
+    FirstDayRun run("day");
     ASSERT_EQ(run.status, 0) << run.Output();
 
     // The lessons come first, then the first page in its order.
@@ -133,7 +133,7 @@ TEST(FirstDay, LessonsThenTheDaysTattoosAreScoredPaidSavedAndKept) {
 }
 
 TEST(FirstDay, TheSameScriptAndSeedGiveTheSameTraceEventForEvent) {
-    GameRun a("a"), b("b");
+    FirstDayRun a("a"), b("b");
     ASSERT_EQ(a.status, 0) << a.Output();
     ASSERT_EQ(b.status, 0) << b.Output();
     ASSERT_FALSE(a.lines.empty());
@@ -145,7 +145,7 @@ TEST(FirstDay, TheSameScriptAndSeedGiveTheSameTraceEventForEvent) {
 }
 
 TEST(FirstDay, TheTraceHashesToTheCheckedInValue) {
-    GameRun run("golden");
+    FirstDayRun run("golden");
     ASSERT_EQ(run.status, 0) << run.Output();
     std::string hash = HashText(run.TraceHash());
     if (const char* update = std::getenv("VR_UPDATE_TRACE_HASH"); update && *update == '1') {

@@ -22,7 +22,7 @@ const std::string proceed = "Canvas/CompleteToast/Content/ContinueBtn";
 
 // A returning player with the ads loaded calls in the next customer; the hint is offered once
 // they sit down, and the drawing screen comes up after it.
-const std::string start =
+const std::string toHint =
     "seed 5\n"
     "kv set LvlDone int 10\n"
     "kv set ConsentDialogDisplayed int 1\n"
@@ -61,9 +61,9 @@ TEST(RewardedVideo, OneThatFailsToShowLeavesTheSoundOnWhateverAskedForIt) {
     };
     const std::string failNext = "ads fail-display rewarded\n";
     const Case cases[] = {
-        {"hint", start + failNext + Tap(hint)},
-        {"star", start + "autodraw 1\n" + failNext + Tap(starBonus)},
-        {"cash", start + "autodraw 1\n" + Tap(proceed) + failNext + Tap(cashBonus)},
+        {"hint", toHint + failNext + Tap(hint)},
+        {"star", toHint + "autodraw 1\n" + failNext + Tap(starBonus)},
+        {"cash", toHint + "autodraw 1\n" + Tap(proceed) + failNext + Tap(cashBonus)},
     };
     for (const Case& c : cases) {
         e2e::ProgramRun run(std::string("muted-") + c.name, c.script + soundIsBack);
@@ -74,7 +74,7 @@ TEST(RewardedVideo, OneThatFailsToShowLeavesTheSoundOnWhateverAskedForIt) {
 }
 
 TEST(RewardedVideo, AHintClosedEarlyDoesNotPayWhenTheEraserVideoPays) {
-    e2e::ProgramRun run("hint-then-eraser", start + Tap(hint) +
+    e2e::ProgramRun run("hint-then-eraser", toHint + Tap(hint) +
                                                 "until ad shows rewarded 10\n"
                                                 "ads close-early\n"
                                                 "until ad gone 10\n"
@@ -90,7 +90,7 @@ TEST(RewardedVideo, AHintClosedEarlyDoesNotPayWhenTheEraserVideoPays) {
 }
 
 TEST(RewardedVideo, AnEraserClosedEarlyDoesNotPayWhenTheStarBonusPays) {
-    e2e::ProgramRun run("eraser-then-star", start + Tap(eraser) +
+    e2e::ProgramRun run("eraser-then-star", toHint + Tap(eraser) +
                                                 "until ad shows rewarded 10\n"
                                                 "ads close-early\n"
                                                 "until ad gone 10\n"

@@ -32,7 +32,7 @@ namespace {
 // The fourth tattoo of a day: its Play also ends the day (the day flags, the next day) and
 // pays, so one action writes most of what a level can write. Interstitials stay unloaded so no
 // ad card waits between the taps.
-const std::string toResults = R"(seed 5
+const std::string toFourthResults = R"(seed 5
 ads unready interstitial
 kv set LvlDone int 2
 kv set GamesPlayed int 3
@@ -46,7 +46,7 @@ until active Canvas/CompleteToast/Content/ContinueBtn 20
 click Canvas/CompleteToast/Content/ContinueBtn
 until active Canvas/CompleteToast/Content/PlayBtn 10
 )";
-const std::string play = "click Canvas/CompleteToast/Content/PlayBtn\nquit\n";
+const std::string playAndQuit = "click Canvas/CompleteToast/Content/PlayBtn\nquit\n";
 
 // What a level's Play changes in the store.
 const char* const levelKeys[] = {"GamesPlayed", "LvlDone",   "TotalStars", "StandardCurrency",
@@ -95,14 +95,14 @@ TEST(SavedProgress, AKillAtAnySavePointOfALevelsPlayRecordsItWholeOrNotAtAllAndP
     e2e::ProgramRun before("crash-before");
     before.program = VR_FAULT_PROGRAM;
     before.environment = "VR_SAVE_POINT_LOG='" + (before.folder / "points").string() + "'";
-    before.Run(toResults + "quit\n");
+    before.Run(toFourthResults + "quit\n");
     ASSERT_EQ(before.status, 0) << before.Output();
     const Values unrecorded = LevelValues(before.Data());
 
     e2e::ProgramRun whole("crash-whole");
     whole.program = VR_FAULT_PROGRAM;
     whole.environment = "VR_SAVE_POINT_LOG='" + (whole.folder / "points").string() + "'";
-    whole.Run(toResults + play);
+    whole.Run(toFourthResults + playAndQuit);
     ASSERT_EQ(whole.status, 0) << whole.Output();
     const Values recorded = LevelValues(whole.Data());
     ASSERT_NE(recorded, unrecorded);
@@ -124,7 +124,7 @@ TEST(SavedProgress, AKillAtAnySavePointOfALevelsPlayRecordsItWholeOrNotAtAllAndP
         e2e::ProgramRun run("crash-" + std::to_string(i));
         run.program = VR_FAULT_PROGRAM;
         run.environment = "VR_KILL_AT_SAVE_POINT=" + std::to_string(i);
-        run.Run(toResults + play);
+        run.Run(toFourthResults + playAndQuit);
         // The shell reports the kill as 128 + the signal.
         ASSERT_EQ(run.status, 128 + SIGKILL) << "the program was not killed\n" << run.Output();
 

@@ -23,7 +23,7 @@ PointerMapping HighDensitySquare() {
     return m;
 }
 
-SDL_Event Button(Uint32 type, int x, int y, Uint32 which = 0) {
+SDL_Event MouseButtonEvent(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
     e.button.which = which;
@@ -74,8 +74,8 @@ TEST(InputPump, MousePositionsBecomeGamePixelsFromTheBottomLeftOfTheGameArea) {
     PointerMapping m = HighDensitySquare();
     // Window point (150, 400) is drawable (300, 800): 31 pixels into the area, 200 above its
     // bottom.
-    pump.Handle(Button(SDL_MOUSEBUTTONDOWN, 150, 400), m);
-    pump.Handle(Button(SDL_MOUSEBUTTONUP, 150, 400), m);
+    pump.Handle(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 150, 400), m);
+    pump.Handle(MouseButtonEvent(SDL_MOUSEBUTTONUP, 150, 400), m);
     auto events = pump.TakeEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], InputEvent::Down({31, 200}));
@@ -87,7 +87,7 @@ TEST(InputPump, AFingerIsThePrimaryTouchAndTheMouseSdlMakesFromItIsIgnored) {
     InputPump pump;
     PointerMapping m = HighDensitySquare();
     pump.Handle(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f), m);
-    pump.Handle(Button(SDL_MOUSEBUTTONDOWN, 250, 125, SDL_TOUCH_MOUSEID), m);
+    pump.Handle(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 250, 125, SDL_TOUCH_MOUSEID), m);
     // A second finger is the second touch of a pinch: it does not move or lift the pointer,
     // and a third finger is nobody's.
     pump.Handle(Finger(SDL_FINGERDOWN, 6, 0.1f, 0.1f), m);
@@ -96,7 +96,7 @@ TEST(InputPump, AFingerIsThePrimaryTouchAndTheMouseSdlMakesFromItIsIgnored) {
     pump.Handle(Finger(SDL_FINGERUP, 6, 0.1f, 0.1f), m);
     pump.Handle(Finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f), m);
     pump.Handle(Finger(SDL_FINGERUP, 5, 0.5f, 0.5f), m);
-    pump.Handle(Button(SDL_MOUSEBUTTONUP, 250, 250, SDL_TOUCH_MOUSEID), m);
+    pump.Handle(MouseButtonEvent(SDL_MOUSEBUTTONUP, 250, 250, SDL_TOUCH_MOUSEID), m);
     engine::Vec2 second{m.GameXFromFraction(0.1f), m.GameYFromFraction(0.1f)};
     std::vector<InputEvent> want = {InputEvent::Down({231, 750}), InputEvent::SecondDown(second),
                                     InputEvent::SecondUp(), InputEvent::Move({231, 500}),
@@ -107,11 +107,11 @@ TEST(InputPump, AFingerIsThePrimaryTouchAndTheMouseSdlMakesFromItIsIgnored) {
 TEST(InputPump, LosingFocusReleasesAHeldPointerAndMinimisingPausesOnce) {
     InputPump pump;
     PointerMapping m = HighDensitySquare();
-    pump.Handle(Button(SDL_MOUSEBUTTONDOWN, 150, 400), m);
+    pump.Handle(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 150, 400), m);
     pump.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), m);
     pump.Handle(WindowEvent(SDL_WINDOWEVENT_MINIMIZED), m);
     pump.Handle(WindowEvent(SDL_WINDOWEVENT_MINIMIZED), m);
-    pump.Handle(Button(SDL_MOUSEBUTTONUP, 150, 400), m);
+    pump.Handle(MouseButtonEvent(SDL_MOUSEBUTTONUP, 150, 400), m);
     pump.Handle(WindowEvent(SDL_WINDOWEVENT_RESTORED), m);
     pump.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), m);
     std::vector<InputEvent> want = {InputEvent::Down({31, 200}),    InputEvent::Up(),

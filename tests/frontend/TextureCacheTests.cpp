@@ -31,7 +31,7 @@ struct Layer {
     }
 };
 
-OffscreenRenderer Make(bool takes) {
+OffscreenRenderer MakeSquareRenderer(bool takes) {
     std::string error;
     auto r = OffscreenRenderer::Create(512, 512, takes, error);
     EXPECT_TRUE(r) << error;
@@ -42,7 +42,7 @@ OffscreenRenderer Make(bool takes) {
 
 TEST(TextureCache, ChangedCornerOfALayerUploadsOnlyThatCornerRightWayUp) {
     Layer layer;
-    OffscreenRenderer r = Make(true);
+    OffscreenRenderer r = MakeSquareRenderer(true);
     ASSERT_TRUE(r.Render(&layer.scene.scene(), 512, 512));
     uint64_t before = r.sceneRenderer().textures().uploadedPixels();
     EXPECT_EQ(before, 512u * 512u);
@@ -61,8 +61,8 @@ TEST(TextureCache, ChangedCornerOfALayerUploadsOnlyThatCornerRightWayUp) {
 
 TEST(TextureCache, ASecondRendererSeesChangesTheFirstAlreadyTook) {
     Layer layer;
-    OffscreenRenderer window = Make(true);
-    OffscreenRenderer screenshots = Make(false);
+    OffscreenRenderer window = MakeSquareRenderer(true);
+    OffscreenRenderer screenshots = MakeSquareRenderer(false);
     ASSERT_TRUE(window.Render(&layer.scene.scene(), 512, 512));
     ASSERT_TRUE(screenshots.Render(&layer.scene.scene(), 512, 512));
     layer.Paint({0, 0, 10, 10}, {255, 0, 0, 255});

@@ -1,25 +1,17 @@
 #include "tools/artgen/ContactSheet.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include "tools/artgen/CairoOwners.h"
 
 namespace fs = std::filesystem;
 
 namespace artgen {
 
 namespace {
-
-struct SurfaceDestroy {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
-struct CairoDestroy {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 
 constexpr int kThumb = 160;
 constexpr int kGap = 8;
@@ -31,8 +23,8 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-Surface Load(const fs::path& path) {
-    Surface s(cairo_image_surface_create_from_png(path.c_str()));
+CairoSurface Load(const fs::path& path) {
+    CairoSurface s(cairo_image_surface_create_from_png(path.c_str()));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     return s;
 }
@@ -101,9 +93,10 @@ std::string ContactSheet::Make(const std::string& outDir, const std::string& she
         std::max(kTripletsPerRow * tripletW, kPicturesPerRow * (kThumb + kGap)) + kGap;
     const int height = kGap + (tattooRows + pictureRows) * cellH + kGap;
 
-    Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, std::max(height, 32)));
+    CairoSurface sheet(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, std::max(height, 32)));
     if (cairo_surface_status(sheet.get()) != CAIRO_STATUS_SUCCESS) return "sheet too large";
-    std::unique_ptr<cairo_t, CairoDestroy> owner(cairo_create(sheet.get()));
+    CairoContext owner(cairo_create(sheet.get()));
     cairo_t* cr = owner.get();
     cairo_set_source_rgb(cr, 0.95, 0.95, 0.93);
     cairo_paint(cr);
@@ -116,9 +109,9 @@ std::string ContactSheet::Make(const std::string& outDir, const std::string& she
         Label(cr, tattoos[i].substr(8), x, y + 13);
         y += kLabel;
         fs::path base = root / tattoos[i];
-        Surface ref = Load(base.string() + ".png");
-        Surface outline = Load(base.string() + "_outline.png");
-        Surface mask = Load(base.string() + "_mask.png");
+        CairoSurface ref = Load(base.string() + ".png");
+        CairoSurface outline = Load(base.string() + "_outline.png");
+        CairoSurface mask = Load(base.string() + "_mask.png");
         // Skin tone under the reference and the outline, as the player sees them.
         DrawThumb(cr, ref.get(), x, y, kThumb, 0.93, 0.78, 0.66);
         DrawThumb(cr, outline.get(), x + kThumb + 2, y, kThumb, 0.93, 0.78, 0.66);
@@ -130,7 +123,7 @@ std::string ContactSheet::Make(const std::string& outDir, const std::string& she
         double y = top + static_cast<double>(i / kPicturesPerRow) * cellH;
         std::string name = fs::path(pictures[i]).stem().string();
         Label(cr, name.substr(0, 22), x, y + 13);
-        Surface picture = Load(root / pictures[i]);
+        CairoSurface picture = Load(root / pictures[i]);
         DrawThumb(cr, picture.get(), x, y + kLabel, kThumb, 0.8, 0.82, 0.85);
     }
     cairo_surface_flush(sheet.get());

@@ -1,11 +1,12 @@
 #include "tools/artgen/SvgRenderer.h"
 
-#include <cairo.h>
 #include <librsvg/rsvg.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+
+#include "tools/artgen/CairoOwners.h"
 
 namespace artgen {
 
@@ -13,12 +14,6 @@ namespace {
 
 struct GObjectUnref {
     void operator()(RsvgHandle* h) const { g_object_unref(h); }
-};
-struct SurfaceDestroy {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct CairoDestroy {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
 
 using Handle = std::unique_ptr<RsvgHandle, GObjectUnref>;
@@ -73,13 +68,12 @@ std::optional<RgbaImage> SvgRenderer::Render(const std::string& path, int width,
         if (gerror) g_error_free(gerror);
         return std::nullopt;
     }
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         if (error) *error = "cannot make a surface";
         return std::nullopt;
     }
-    std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
+    CairoContext cr(cairo_create(surface.get()));
     RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
     if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &gerror)) {
         if (error) *error = gerror ? gerror->message : "cannot render";

@@ -12,8 +12,8 @@
 namespace engine {
 namespace {
 
-using engine::testing::ErrorLines;
-using engine::testing::TempFolder;
+using storagetest::ErrorLines;
+using storagetest::TempFolder;
 
 TEST(ResourcePath, AssetPathBecomesThePathAfterResourcesWithoutExtension) {
     struct Case {

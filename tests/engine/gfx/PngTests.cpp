@@ -15,8 +15,8 @@
 namespace engine {
 namespace {
 
-using engine::testing::ErrorLines;
-using engine::testing::TempFolder;
+using storagetest::ErrorLines;
+using storagetest::TempFolder;
 
 // A 4 × 3 picture with every pixel different, transparent, translucent and opaque ones among
 // them, so any row swap, channel swap or lost alpha shows.

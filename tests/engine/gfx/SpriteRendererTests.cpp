@@ -8,7 +8,7 @@ using enginetest::Harness;
 
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
+void ExpectNearXY(Vec3 actual, Vec3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
 }
@@ -40,17 +40,17 @@ TEST(SpriteRenderer, QuadCornersFollowSizePivotAndTransform) {
     f.transform().localPosition = {1, 1, 0};
     f.transform().localScale = {2, 2, 1};
     SpriteQuad quad = f.Quad();
-    ExpectNear(quad.corners[0], {1, 1});
-    ExpectNear(quad.corners[1], {5, 1});
-    ExpectNear(quad.corners[2], {5, 3});
-    ExpectNear(quad.corners[3], {1, 3});
+    ExpectNearXY(quad.corners[0], {1, 1});
+    ExpectNearXY(quad.corners[1], {5, 1});
+    ExpectNearXY(quad.corners[2], {5, 3});
+    ExpectNearXY(quad.corners[3], {1, 3});
 
     f.renderer->sprite = WideSprite({0.5f, 0.5f});
     f.transform().localScale = Vec3::One();
     f.transform().localRotation = 90;
     quad = f.Quad();
-    ExpectNear(quad.corners[0], {1.5f, 0});
-    ExpectNear(quad.corners[2], {0.5f, 2});
+    ExpectNearXY(quad.corners[0], {1.5f, 0});
+    ExpectNearXY(quad.corners[2], {0.5f, 2});
 }
 
 TEST(SpriteRenderer, FlipsMirrorAboutThePivotAndKeepTheirTextureCorners) {
@@ -59,14 +59,14 @@ TEST(SpriteRenderer, FlipsMirrorAboutThePivotAndKeepTheirTextureCorners) {
     f.renderer->flipX = true;
     SpriteQuad quad = f.Quad();
     // The picture's left edge stays at the pivot; the picture now reaches left.
-    ExpectNear(quad.corners[0], {0, -0.5f});
-    ExpectNear(quad.corners[1], {-2, -0.5f});
+    ExpectNearXY(quad.corners[0], {0, -0.5f});
+    ExpectNearXY(quad.corners[1], {-2, -0.5f});
     EXPECT_EQ(quad.uvs[1], (Vec2{1, 0}));
     f.renderer->flipX = false;
     f.renderer->flipY = true;
     quad = f.Quad();
-    ExpectNear(quad.corners[0], {0, 0.5f});
-    ExpectNear(quad.corners[3], {0, -0.5f});
+    ExpectNearXY(quad.corners[0], {0, 0.5f});
+    ExpectNearXY(quad.corners[3], {0, -0.5f});
 }
 
 TEST(SpriteRenderer, AtlasSpritesMapTheirRectangleAndAMaterialTextureMapsWhole) {

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-using engine::testing::ErrorLines;
+using storagetest::ErrorLines;
 
 // A 4 × 3 texture whose every pixel is different: pixel i holds (i, 10 + i, 20 + i, 255 - i).
 Texture NumberedTexture() {

@@ -13,6 +13,7 @@
 
 using namespace engine;
 using namespace engine::ui;
+using uitest::AddButton;
 using uitest::AddRect;
 using uitest::At;
 using uitest::UiScene;
@@ -20,15 +21,6 @@ using Strings = std::vector<std::string>;
 using Status = ScriptRunner::Status;
 
 namespace {
-
-Button& AddButton(Scene& s, const std::string& name, GameObject* parent, uitest::Box box,
-                  Strings& clicks) {
-    GameObject& o = AddRect(s, name, parent, box);
-    o.AddComponent<Image>();
-    auto& b = o.AddComponent<Button>();
-    b.onClick.Connect(b, [&clicks, name] { clicks.push_back(name); });
-    return b;
-}
 
 // Shows an object when pressed: something that covers the button between press and release.
 struct ShowOnPress : Component, PointerDownHandler {

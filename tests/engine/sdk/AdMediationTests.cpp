@@ -7,13 +7,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AdTestUnits.h"
 
 using namespace engine;
 
 namespace {
 
-const std::string inter = "0123456789abcdef";
-const std::string rewarded = "fedcba9876543210";
+using adtest::inter;
+using adtest::rewarded;
 
 // The stand-in, initialised, with every callback written down as one word each.
 struct Ads {

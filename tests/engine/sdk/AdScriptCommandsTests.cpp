@@ -13,13 +13,14 @@
 #include "engine/runner/ScriptRunner.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdScriptCommands.h"
+#include "engine/sdk/AdTestUnits.h"
 
 using namespace engine;
 
 namespace {
 
-const std::string inter = "0123456789abcdef";
-const std::string rewarded = "fedcba9876543210";
+using adtest::inter;
+using adtest::rewarded;
 
 // A runner with the ad commands and an initialised stand-in whose units reload after every
 // load failure and close, as the game does, and whose callbacks are written down.

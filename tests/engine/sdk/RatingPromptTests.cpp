@@ -8,10 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/RatingPrompt.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/TempFolder.h"
 
 using namespace engine;
 
 namespace {
+
+using storagetest::TempFolder;
 
 const RatingPromptTexts texts{"Enjoying it?", "Leave your feedback!", "Rate Us", "Not now"};
 
@@ -35,18 +38,6 @@ struct Start {
     KeyValueStore& store() { return engine.Get<KeyValueStore>(); }
 };
 
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        path = std::filesystem::temp_directory_path() /
-               ("vr-rating-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
-
 constexpr int64_t day = 86400;
 constexpr int64_t t0 = 1767225600;
 
@@ -55,13 +46,13 @@ constexpr int64_t t0 = 1767225600;
 TEST(RatingPrompt, NotNowKeepsThePlayerUnaskedAcrossRestartsUntilTheCooldownEnds) {
     TempFolder folder;
     {
-        Start first(folder.path, t0);
+        Start first(folder.Path(), t0);
         ASSERT_TRUE(first.prompt->Show(texts));
         first.prompt->PressLater();
         EXPECT_EQ(first.store().GetString(RatingPrompt::LaterPressedAtKey), std::to_string(t0));
     }
     {
-        Start second(folder.path, t0 + day);
+        Start second(folder.Path(), t0 + day);
         EXPECT_FALSE(second.prompt->Show(texts));
         EXPECT_EQ(second.prompt->Launches(), 2);
         EXPECT_EQ(second.prompt->TimesAsked(), 1);
@@ -77,11 +68,11 @@ TEST(RatingPrompt, ARatingAndTheLaunchCountOutliveTheProcess) {
     RatingPromptConditions threeLaunches;
     threeLaunches.minLaunchCount = 3;
     for (int launch = 1; launch <= 3; ++launch) {
-        Start start(folder.path, t0 + launch, threeLaunches);
+        Start start(folder.Path(), t0 + launch, threeLaunches);
         EXPECT_EQ(start.prompt->Show(texts), launch == 3) << "launch " << launch;
         if (launch == 3) start.prompt->PressRate();
     }
-    Start later(folder.path, t0 + 30 * day, threeLaunches);
+    Start later(folder.Path(), t0 + 30 * day, threeLaunches);
     EXPECT_TRUE(later.prompt->Rated());
     EXPECT_FALSE(later.prompt->Show(texts));
     // Clearing the statistics forgets the rating, the launches and the install time.
@@ -94,7 +85,7 @@ TEST(RatingPrompt, ARatingAndTheLaunchCountOutliveTheProcess) {
 TEST(RatingPrompt, KeepsItsStatisticsUnderItsOwnKeysAndTakesADamagedTimeAsNever) {
     TempFolder folder;
     {
-        Start start(folder.path, t0);
+        Start start(folder.Path(), t0);
         start.prompt->LogCustomEvent();
         ASSERT_TRUE(start.prompt->Show(texts));
         start.prompt->PressLater();
@@ -110,7 +101,7 @@ TEST(RatingPrompt, KeepsItsStatisticsUnderItsOwnKeysAndTakesADamagedTimeAsNever)
             text.find("RatingPrompt.laterPressedAt") != std::string::npos)
             ++warnings;
     });
-    Start next(folder.path, t0 + 1);
+    Start next(folder.Path(), t0 + 1);
     EXPECT_TRUE(next.prompt->Show(texts));
     Log::RemoveListener(listener);
     Log::SetEcho(true);

@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ErrorLines;
-using testing::TempFolder;
+using storagetest::ErrorLines;
+using storagetest::TempFolder;
 
 struct DefaultCase {
     const char* xdgDataHome;

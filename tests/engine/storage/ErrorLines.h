@@ -5,16 +5,16 @@
 
 #include "engine/core/Log.h"
 
-namespace engine::testing {
+namespace storagetest {
 
 class ErrorLines {
 public:
     ErrorLines() {
-        id = Log::AddListener([this](LogKind kind, const std::string& text) {
-            if (kind == LogKind::Error) lines.push_back(text);
+        id = engine::Log::AddListener([this](engine::LogKind kind, const std::string& text) {
+            if (kind == engine::LogKind::Error) lines.push_back(text);
         });
     }
-    ~ErrorLines() { Log::RemoveListener(id); }
+    ~ErrorLines() { engine::Log::RemoveListener(id); }
     ErrorLines(const ErrorLines&) = delete;
     ErrorLines& operator=(const ErrorLines&) = delete;
 
@@ -24,4 +24,4 @@ private:
     int id = 0;
 };
 
-}  // namespace engine::testing
+}  // namespace storagetest

@@ -13,8 +13,8 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ErrorLines;
-using testing::TempFolder;
+using storagetest::ErrorLines;
+using storagetest::TempFolder;
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;

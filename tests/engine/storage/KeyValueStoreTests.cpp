@@ -21,8 +21,8 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ErrorLines;
-using testing::TempFolder;
+using storagetest::ErrorLines;
+using storagetest::TempFolder;
 
 // Talks to the database file directly, the way the sqlite3 tool would.
 class RawDatabase {

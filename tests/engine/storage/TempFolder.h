@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace engine::testing {
+namespace storagetest {
 
 class TempFolder {
 public:
@@ -15,9 +15,13 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "vr-storage-XXXXXX");
         if (mkdtemp(pattern.data()) != nullptr) path = pattern;
     }
+    // A test may have taken the folder's write permission away; it is given back first.
     ~TempFolder() {
         std::error_code error;
-        if (!path.empty()) std::filesystem::remove_all(path, error);
+        if (path.empty()) return;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(path, error);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -28,4 +32,4 @@ private:
     std::filesystem::path path;
 };
 
-}  // namespace engine::testing
+}  // namespace storagetest

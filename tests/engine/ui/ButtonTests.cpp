@@ -11,20 +11,12 @@
 
 using namespace engine;
 using namespace engine::ui;
+using uitest::AddButton;
 using uitest::AddRect;
 using uitest::At;
 using uitest::UiScene;
 
 namespace {
-
-Button& AddButton(Scene& s, const std::string& name, GameObject* parent, uitest::Box box,
-                  std::vector<std::string>& clicks) {
-    GameObject& o = AddRect(s, name, parent, box);
-    o.AddComponent<Image>();
-    auto& b = o.AddComponent<Button>();
-    b.onClick.Connect(b, [&clicks, name] { clicks.push_back(name); });
-    return b;
-}
 
 // Two buttons side by side: A at x 100..300, B at x 400..600, both y 100..300.
 struct TwoButtons {

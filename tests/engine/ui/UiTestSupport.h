@@ -3,6 +3,7 @@
 // rectangles and to drive the primary pointer frame by frame.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,7 +12,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace uitest {
@@ -31,6 +34,17 @@ inline engine::GameObject& AddRect(engine::Scene& s, const std::string& name,
     rt.sizeDelta = box.size;
     rt.pivot = box.pivot;
     return o;
+}
+
+// A button with an image to hit that writes its name into `clicks` on every click.
+inline engine::ui::Button& AddButton(engine::Scene& s, const std::string& name,
+                                     engine::GameObject* parent, const Box& box,
+                                     std::vector<std::string>& clicks) {
+    engine::GameObject& o = AddRect(s, name, parent, box);
+    o.AddComponent<engine::ui::Image>();
+    auto& b = o.AddComponent<engine::ui::Button>();
+    b.onClick.Connect(b, [&clicks, name] { clicks.push_back(name); });
+    return b;
 }
 
 // A rectangle given by its lower-left corner and size in canvas units (canvas anchored).

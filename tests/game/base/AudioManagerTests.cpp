@@ -21,14 +21,14 @@ namespace {
 using Saved = std::optional<int>;
 
 // A game scene with only the audio manager in it, on an engine with a store, audio and a bus.
-struct AudioScene {
+struct VolumeScene {
     engine::Engine engine;
     engine::KeyValueStore* store = nullptr;
     engine::AudioEngine* audio = nullptr;
     engine::Scene* scene = nullptr;
     AudioManager* manager = nullptr;
 
-    AudioScene(Saved music, Saved effects) {
+    VolumeScene(Saved music, Saved effects) {
         auto kv = engine::KeyValueStore::OpenInMemory();
         store = kv.get();
         engine.Set<engine::KeyValueStore>(std::move(kv));
@@ -45,7 +45,7 @@ struct AudioScene {
         engine.scenes().LoadScene("Game");
         engine.Step(1.0 / 60.0);
     }
-    ~AudioScene() { GameEvents::Dispose(); }
+    ~VolumeScene() { GameEvents::Dispose(); }
 
     float Db(const char* parameter) const {
         float value = 12345.0f;
@@ -61,18 +61,18 @@ struct AudioScene {
 constexpr float On = 0.0f;
 constexpr float Off = -80.0f;
 
-struct StartCase {
+struct VolumeCase {
     const char* what;
     Saved music, effects;
     float musicDb, effectsDb;
     int musicSaved, effectsSaved;
 };
 
-class AudioManagerAtSceneStart : public testing::TestWithParam<StartCase> {};
+class AudioManagerAtSceneStart : public testing::TestWithParam<VolumeCase> {};
 
 TEST_P(AudioManagerAtSceneStart, AppliesAndKeepsTheSavedSwitches) {
-    const StartCase& c = GetParam();
-    AudioScene s(c.music, c.effects);
+    const VolumeCase& c = GetParam();
+    VolumeScene s(c.music, c.effects);
     EXPECT_EQ(s.MusicDb(), c.musicDb);
     EXPECT_EQ(s.EffectsDb(), c.effectsDb);
     EXPECT_EQ(s.Music(), c.musicSaved);
@@ -81,15 +81,15 @@ TEST_P(AudioManagerAtSceneStart, AppliesAndKeepsTheSavedSwitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     SavedSettings, AudioManagerAtSceneStart,
-    testing::Values(StartCase{"FreshInstallHasMusicAndEffectsOn", {}, {}, On, On, 1, 1},
-                    StartCase{"MusicOffEffectsOn", 0, 1, Off, On, 0, 1},
-                    StartCase{"MusicOnEffectsOff", 1, 0, On, Off, 1, 0},
-                    StartCase{"BothOff", 0, 0, Off, Off, 0, 0},
-                    StartCase{"AnyNonZeroValueCountsAsOnAndIsSavedAsOne", 2, -1, On, On, 1, 1}),
-    [](const testing::TestParamInfo<StartCase>& info) { return info.param.what; });
+    testing::Values(VolumeCase{"FreshInstallHasMusicAndEffectsOn", {}, {}, On, On, 1, 1},
+                    VolumeCase{"MusicOffEffectsOn", 0, 1, Off, On, 0, 1},
+                    VolumeCase{"MusicOnEffectsOff", 1, 0, On, Off, 1, 0},
+                    VolumeCase{"BothOff", 0, 0, Off, Off, 0, 0},
+                    VolumeCase{"AnyNonZeroValueCountsAsOnAndIsSavedAsOne", 2, -1, On, On, 1, 1}),
+    [](const testing::TestParamInfo<VolumeCase>& info) { return info.param.what; });
 
 TEST(AudioManager, ASwitchedOffGroupIsTrulySilentOnTheMixer) {
-    AudioScene s(0, 1);
+    VolumeScene s(0, 1);
     EXPECT_EQ(s.audio->mixer().GroupGain(engine::AudioMixer::Music), 0.0f);
     EXPECT_EQ(s.audio->mixer().GroupGain(engine::AudioMixer::Sfx), 1.0f);
 }
@@ -103,7 +103,7 @@ class AudioManagerAroundAnAd : public testing::TestWithParam<AdCase> {};
 
 TEST_P(AudioManagerAroundAnAd, SilencesBothAndRestoresExactlyWhatThePlayerHad) {
     const AdCase& c = GetParam();
-    AudioScene s(c.music, c.effects);
+    VolumeScene s(c.music, c.effects);
 
     s.manager->MuteForAd();
     EXPECT_EQ(s.MusicDb(), Off);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(PlayerSwitches, AudioManagerAroundAnAd,
                          });
 
 TEST(AudioManager, AfterAnAdOnlyASavedOneBringsAGroupBack) {
-    AudioScene s(1, 1);
+    VolumeScene s(1, 1);
     s.manager->MuteForAd();
     // Written behind the manager's back while the ad played, as a damaged save would be.
     SaveKeys::MusicVolume.Write(*s.store, 2);
@@ -137,7 +137,7 @@ TEST(AudioManager, AfterAnAdOnlyASavedOneBringsAGroupBack) {
 }
 
 TEST(AudioManager, SwitchingAGroupDuringAnAdIsHonouredWhenTheAdEnds) {
-    AudioScene s(1, 1);
+    VolumeScene s(1, 1);
     s.manager->MuteForAd();
     s.manager->MuteMusic();
     s.manager->UnmuteFromAd();
@@ -158,7 +158,7 @@ class AudioManagerMessages : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(AudioManagerMessages, SwitchTheirGroupAndSaveIt) {
     const MessageCase& c = GetParam();
-    AudioScene s(c.startMusic, c.startEffects);
+    VolumeScene s(c.startMusic, c.startEffects);
     c.publish();
     EXPECT_EQ(s.MusicDb(), c.musicDb);
     EXPECT_EQ(s.EffectsDb(), c.effectsDb);
@@ -200,7 +200,7 @@ TEST(AudioManager, UsesTheMixerSetInTheSceneWhenThereIsOne) {
 }
 
 TEST(AudioManager, AMessageAfterTheManagerIsGoneChangesNothing) {
-    AudioScene s(1, 1);
+    VolumeScene s(1, 1);
     s.scene->Destroy(s.manager->gameObject());
     s.engine.Step(1.0 / 60.0);
     GameEvents::Publish(GameEvents::MuteMusic{});

@@ -20,14 +20,14 @@ struct GameEventsTest : ::testing::Test {
 };
 
 // Collects the log lines written while it lives.
-struct LogCapture {
+struct AllLogLines {
     std::vector<std::pair<engine::LogKind, std::string>> lines;
     int id;
-    LogCapture()
+    AllLogLines()
         : id(engine::Log::AddListener([this](engine::LogKind kind, const std::string& text) {
               lines.emplace_back(kind, text);
           })) {}
-    ~LogCapture() { engine::Log::RemoveListener(id); }
+    ~AllLogLines() { engine::Log::RemoveListener(id); }
 };
 
 TEST_F(GameEventsTest, SubscribersHearAMessageInTheOrderTheySubscribed) {
@@ -80,7 +80,7 @@ TEST_F(GameEventsTest, AHandlerSubscribedDuringADeliveryHearsFromTheNextPublishO
 }
 
 TEST_F(GameEventsTest, AFailingHandlerIsLoggedAndTheOtherReceiversStillRun) {
-    LogCapture log;
+    AllLogLines log;
     std::vector<std::string> heard;
     GameEvents::Receive<Events::TattooScore>().Subscribe(
         owner, [&](const Events::TattooScore&) { heard.push_back("before"); });
@@ -100,7 +100,7 @@ TEST_F(GameEventsTest, AFailingHandlerIsLoggedAndTheOtherReceiversStillRun) {
 
 TEST(GameEventsLifecycle, NothingIsDeliveredOrKeptBeforeInitAndEachInitStartsAFreshBus) {
     GameEvents::Dispose();
-    LogCapture log;
+    AllLogLines log;
     engine::Connections owner;
     int calls = 0;
     EXPECT_FALSE(GameEvents::IsInitialized());

@@ -94,7 +94,7 @@ TEST_F(WalletTest, EveryAddOrSubtractSavesAndAnnouncesTheNewCashWithPremiumZero)
 }
 
 TEST(WalletRestart, CashAboveTwoToThe31SurvivesARestartExactly) {
-    engine::testing::TempFolder folder;
+    storagetest::TempFolder folder;
     GameEvents::Init();
     {
         auto store = engine::KeyValueStore::Open(folder.Path());

@@ -27,7 +27,7 @@ namespace {
 using economytest::EconomyScene;
 using economytest::Options;
 
-Options Seeded(std::function<void(engine::KeyValueStore&)> seed) {
+Options ForBook(std::function<void(engine::KeyValueStore&)> seed) {
     Options options;
     options.seed = [seed](engine::KeyValueStore& s) {
         s.SetInt("ConsentDialogDisplayed", 1);
@@ -82,7 +82,7 @@ struct CellWant {
     int stars;
 };
 
-struct PageCase {
+struct BookPageCase {
     const char* what;
     int totalStars;
     int page;
@@ -95,7 +95,7 @@ struct PageCase {
 }  // namespace
 
 TEST(TattooBook, APageShowsTheSavedStarsTheCurrentTattooAndWhetherItIsOpen) {
-    const PageCase cases[] = {
+    const BookPageCase cases[] = {
         {"a star total equal to the requirement opens the page", 45, 2, {}, false,
          {{true, true, "selected", 0}, {true, true, "locked", 0}}, 12},
         {"a page of 12, open: 12 cells, 3 hidden", 0, 0, {}, false, {}, 12},
@@ -113,9 +113,9 @@ TEST(TattooBook, APageShowsTheSavedStarsTheCurrentTattooAndWhetherItIsOpen) {
         {"a 0-star result shows a passed cell with no stars", 0, 0, {0}, false,
          {{true, true, "passed", 0}, {true, true, "selected", 0}}, 12},
     };
-    for (const PageCase& c : cases) {
+    for (const BookPageCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EconomyScene game(Seeded([&c](engine::KeyValueStore& s) {
+        EconomyScene game(ForBook([&c](engine::KeyValueStore& s) {
             s.SetInt("TotalStars", c.totalStars);
         }));
         Book book{game};
@@ -148,7 +148,7 @@ TEST(TattooBook, APageShowsTheSavedStarsTheCurrentTattooAndWhetherItIsOpen) {
 }
 
 TEST(TattooBook, TheFirstStartMarksEveryRegularTattooAndTheFirstSeasonalPage) {
-    EconomyScene game(Seeded([](engine::KeyValueStore& s) { s.SetInt("lightning_bolt", 2); }));
+    EconomyScene game(ForBook([](engine::KeyValueStore& s) { s.SetInt("lightning_bolt", 2); }));
     Book book{game};
     EXPECT_EQ(game.store().GetInt("lightning_bolt", 0), 2);
     for (int page = 0; page < 6; ++page)
@@ -160,7 +160,7 @@ TEST(TattooBook, TheFirstStartMarksEveryRegularTattooAndTheFirstSeasonalPage) {
 }
 
 TEST(TattooBook, PagingShowsPreviousAndNextOnlyWithinTheTabAndTheTabsSetTheSeasonEvent) {
-    EconomyScene game(Seeded(nullptr));
+    EconomyScene game(ForBook(nullptr));
     Book book{game};
     book.Open();
     EXPECT_FALSE(book.Shown(&book.view().previousBtn->gameObject()));
@@ -189,7 +189,7 @@ TEST(TattooBook, PagingShowsPreviousAndNextOnlyWithinTheTabAndTheTabsSetTheSeaso
 }
 
 TEST(TattooBook, ThePageVideoOpensPageTwoOfBothTabsAndAsksForOneVideoPerPress) {
-    EconomyScene game(Seeded(nullptr));
+    EconomyScene game(ForBook(nullptr));
     Book book{game};
     // A second seasonal page, so the shared key can be seen on both tabs.
     book.config().seasonTattoos.push_back(book.config().tattoos[1]);
@@ -237,7 +237,7 @@ TEST(TattooBook, ThePageVideoOpensPageTwoOfBothTabsAndAsksForOneVideoPerPress) {
 TEST(TattooBook, AFailedOrUnpaidPageVideoLeavesThePageClosedWithTimeAndSoundBack) {
     for (bool failDisplay : {true, false}) {
         SCOPED_TRACE(failDisplay ? "display failed" : "closed before its reward");
-        EconomyScene game(Seeded(nullptr));
+        EconomyScene game(ForBook(nullptr));
         Book book{game};
         const size_t handlersBefore = EconomyScene::RewardHandlers();
         book.Open();
@@ -260,7 +260,7 @@ TEST(TattooBook, AFailedOrUnpaidPageVideoLeavesThePageClosedWithTimeAndSoundBack
 }
 
 TEST(TattooBook, WithNoVideoReadyTheUnlockButtonOnlySendsItsClick) {
-    Options options = Seeded(nullptr);
+    Options options = ForBook(nullptr);
     options.adsReady = false;
     EconomyScene game(options);
     Book book{game};
@@ -275,7 +275,7 @@ TEST(TattooBook, WithNoVideoReadyTheUnlockButtonOnlySendsItsClick) {
 }
 
 TEST(TattooBook, ReplayingATattooMakesItTheNextRequestAndSendsItsLevel) {
-    EconomyScene game(Seeded([](engine::KeyValueStore& s) { s.SetInt("TotalStars", 30); }));
+    EconomyScene game(ForBook([](engine::KeyValueStore& s) { s.SetInt("TotalStars", 30); }));
     Book book{game};
     const std::string replayed = book.Names(1)[3];
     game.store().SetInt(replayed, 2);
@@ -299,7 +299,7 @@ TEST(TattooBook, ReplayingATattooMakesItTheNextRequestAndSendsItsLevel) {
 }
 
 TEST(TattooBook, TheBackKeyAndTheCloseButtonCloseTheBook) {
-    EconomyScene game(Seeded(nullptr));
+    EconomyScene game(ForBook(nullptr));
     Book book{game};
     book.Open();
     ASSERT_TRUE(book.view().isOpen());
@@ -315,7 +315,7 @@ TEST(TattooBook, TheBackKeyAndTheCloseButtonCloseTheBook) {
 }
 
 TEST(TattooBook, OnlyThePageOnScreenKeepsItsPicturesLoadedNeverThoseOfTheTattooBeingDrawn) {
-    EconomyScene game(Seeded([](engine::KeyValueStore& s) { s.SetInt("TotalStars", 500); }));
+    EconomyScene game(ForBook([](engine::KeyValueStore& s) { s.SetInt("TotalStars", 500); }));
     Book book{game};
     engine::Resources& resources = game.engine.Get<engine::Resources>();
     // The tattoo being drawn is the second of page 0: the book must keep its pictures.

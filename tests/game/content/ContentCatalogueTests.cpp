@@ -10,14 +10,14 @@ namespace {
 
 using nlohmann::json;
 
-json Picture(const std::string& resourcePath) {
+json PictureEntry(const std::string& resourcePath) {
     return {{"path", "Resources/" + resourcePath + ".png"}};
 }
 
 json Tattoo(const std::string& name) {
-    return {{"tattoo", Picture("Tattoos/" + name)},
-            {"outline", Picture("Tattoos/" + name + "_outline")},
-            {"mask", Picture("Tattoos/" + name + "_mask")},
+    return {{"tattoo", PictureEntry("Tattoos/" + name)},
+            {"outline", PictureEntry("Tattoos/" + name + "_outline")},
+            {"mask", PictureEntry("Tattoos/" + name + "_mask")},
             {"gunWidthSelection", "Big"},
             {"baseColorSelection", "Aqua"}};
 }
@@ -83,7 +83,7 @@ TEST_F(TattooCatalogueLoading, ABrokenTattooIsOneErrorNamingFileAndEntryAndTheRe
     };
     const Case cases[] = {
         {"missing picture",
-         [](json& t) { t["mask"] = Picture("Tattoos/nowhere"); },
+         [](json& t) { t["mask"] = PictureEntry("Tattoos/nowhere"); },
          "tattoos[0] 'Flash'.tattoos[2].mask: no picture 'Tattoos/nowhere'"},
         {"unknown colour", [](json& t) { t["baseColorSelection"] = "Teal"; },
          "tattoos[0] 'Flash'.tattoos[2].baseColorSelection: unknown value 'Teal'"},
@@ -136,7 +136,7 @@ TEST(ContentCatalogue, AFileThatDoesNotParseLeavesItsConfigEmptyAndTheOthersLoad
     assets.AddPicture("Guns/Icons/TG_01");
     assets.WriteCatalogue("tattoos", std::string("{\"tattoos\": [ {\"name\": "));
     assets.WriteCatalogue("requests", std::string("[1, 2]"));
-    json skin = {{"skin", Picture("Guns/Models/TG_01")}, {"name", "THE NOOB"},
+    json skin = {{"skin", PictureEntry("Guns/Models/TG_01")}, {"name", "THE NOOB"},
                  {"skinIcon", "Guns/Icons/TG_01"},       {"unlockType", "Gift"},
                  {"price", 0},                           {"adsToUnlock", 2}};
     json missingIcon = skin;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "game/drawing/Canvas.h"
+#include "game/drawing/TestColours.h"
 
 namespace Penwork {
 namespace {
@@ -14,9 +15,9 @@ using engine::RectInt;
 using engine::Vec2;
 using engine::Vec2Int;
 
-const Color Black(0, 0, 0, 1);
+using testcolours::Black;
 const Color Blue(0, 90 / 255.0f, 1, 1);
-const Color Eraser(0, 0, 0, 60 / 255.0f);
+using testcolours::Eraser;
 const Color32 Clean{};
 
 int CountNot(const PixelLayer& layer, Color32 value) {

@@ -16,6 +16,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteRenderer.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/FrameStep.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
@@ -36,13 +38,12 @@
 #include "game/drawing/Drawable.h"
 #include "game/drawing/FinishView.h"
 #include "game/drawing/PointerListener.h"
-#include "engine/core/Scene.h"
-#include "tests/game/setup/InProcessGame.h"
 #include "game/services/SDKInitializer.h"
+#include "tests/game/setup/InProcessGame.h"
 
 namespace {
 
-constexpr double frame = 1.0 / 60.0;
+using gametest::kStep;
 using engine::Color;
 
 // The real game scene as the program sets it up, analytics in the trace; a tattoo is selected
@@ -71,7 +72,7 @@ protected:
         ads->InitializeSdk();
         SDKInitializer::rewardedAdUnitId = "fedcba9876543210";
         engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e); });
-        engine.Step(frame);
+        engine.Step(kStep);
         ASSERT_NE(GameManager::Instance, nullptr);
         controller = GameManager::Instance->drawViewController;
         ASSERT_NE(controller, nullptr);
@@ -91,10 +92,10 @@ protected:
         selected.tattooData.gunWidthSelection = width;
         GameEvents::Publish(selected);
         view->Show();
-        engine.Step(frame);
+        engine.Step(kStep);
     }
     void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / frame)); ++i) engine.Step(frame);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kStep)); ++i) engine.Step(kStep);
     }
     void Press(engine::ui::Button* button) {
         ASSERT_NE(button, nullptr);
@@ -266,7 +267,7 @@ TEST_F(DrawScreen, ADeclinedPromptResumesDrawingAfterAFifthOfASecond) {
         EXPECT_EQ(prompt->titleText->text, c.title);
         if (c.byEscape) {
             engine.input().QueueKey(engine::Key::Escape);
-            engine.Step(frame);
+            engine.Step(kStep);
         } else {
             Press(prompt->noBtn);
         }
@@ -320,7 +321,7 @@ TEST_F(DrawScreen, ARewardedVideoUnlocksTheEraserForTheLevel) {
     Press(view->watchAdForErase);
     EXPECT_EQ(Analytics("rv_start", from).size(), 1u);
     ASSERT_TRUE(ads->FinishShowingAd());
-    engine.Step(frame);
+    engine.Step(kStep);
 
     EXPECT_EQ(Analytics("rv_click", from).at(0)["Placement Name"]["value"], "Unlock Erase Tool");
     EXPECT_EQ(Analytics("rv_complete", from).size(), 1u);
@@ -369,15 +370,15 @@ TEST_F(DrawScreen, TheHandHintShowsFiveSecondsAfterTheLastTouchAndHidesAtTheNext
     Boot();
     Select("anchor", ColorSelection::Black, GunWidth::Medium);
     engine.input().QueuePointerDown({560, 1400});
-    engine.Step(frame);
+    engine.Step(kStep);
     engine.input().QueuePointerUp();
-    engine.Step(frame);
+    engine.Step(kStep);
     Run(4.8);
     EXPECT_FALSE(view->handAnim->activeSelf());
     Run(0.3);
     EXPECT_TRUE(view->handAnim->activeSelf());
     engine.input().QueuePointerDown({560, 1400});
-    engine.Step(frame);
+    engine.Step(kStep);
     EXPECT_FALSE(view->handAnim->activeSelf());
 }
 
@@ -386,7 +387,7 @@ TEST_F(DrawScreen, OnTheTutorialLevelsNeitherTheHandHintNorEscapeDoAnything) {
     Select("anchor", ColorSelection::Black, GunWidth::Medium);
     Press(view->brushColor);
     engine.input().QueueKey(engine::Key::Escape);
-    engine.Step(frame);
+    engine.Step(kStep);
     EXPECT_TRUE(controller->brushColorView->bg->activeSelf());
     // Even a declined prompt does not bring the hint on a tutorial level.
     Press(view->done);
@@ -400,11 +401,11 @@ TEST_F(DrawScreen, EscapeReturnsToTheWidthPanelAndLeftHandPlayMirrorsTheGun) {
     Select("anchor", ColorSelection::Black, GunWidth::Medium);
     Press(view->brushColor);
     engine.input().QueueKey(engine::Key::Escape);
-    engine.Step(frame);
+    engine.Step(kStep);
     EXPECT_TRUE(controller->brushWidthView->bg->activeSelf());
     EXPECT_EQ(view->brush->transform.localScale.x, 1);
     SaveKeys::LeftHandControl.Write(*store, 1);
-    engine.Step(frame);
+    engine.Step(kStep);
     EXPECT_EQ(view->brush->transform.localScale.x, -1);
 }
 
@@ -423,7 +424,7 @@ TEST_F(DrawScreen, LeftHandPlayMovesTheToolsToTheOtherSideAndBack) {
     for (int leftHanded : {1, 0}) {
         SCOPED_TRACE("LeftHandControl " + std::to_string(leftHanded));
         SaveKeys::LeftHandControl.Write(*store, leftHanded);
-        engine.Step(frame);
+        engine.Step(kStep);
         for (size_t i = 0; i < tools.size(); ++i)
             EXPECT_NEAR(centre(tools[i]), leftHanded ? width - right[i] : right[i], 0.5f)
                 << tools[i]->Path();
@@ -431,7 +432,7 @@ TEST_F(DrawScreen, LeftHandPlayMovesTheToolsToTheOtherSideAndBack) {
     // Switched at home, before the next tattoo opens the screen.
     view->Hide();
     SaveKeys::LeftHandControl.Write(*store, 1);
-    engine.Step(frame);
+    engine.Step(kStep);
     Select("anchor", ColorSelection::Black, GunWidth::Medium);
     Run(1);
     for (size_t i = 0; i < tools.size(); ++i)
@@ -497,7 +498,7 @@ TEST(PointerListener, APressOnAListenerThatTakesNoInputEndsInsteadOfBeginning) {
         s.CreateObject("L").AddComponent<PointerListener>();
     });
     engine.scenes().LoadScene("T");
-    engine.Step(frame);
+    engine.Step(kStep);
     auto* listener = engine.scenes().current()->Roots().front()->GetComponent<PointerListener>();
     std::vector<std::string> heard;
     listener->onPointerDown.Connect(*listener, [&] { heard.push_back("down"); });

@@ -22,7 +22,7 @@
 namespace {
 
 using engine::Color32;
-using game::testing::Picture;
+using game::scoringtest::Picture;
 
 Color32 Ink(int k) { return game::CompletitionChecker::availableColors[k].To32(); }
 

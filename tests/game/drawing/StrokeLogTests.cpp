@@ -9,13 +9,14 @@
 #include "engine/core/Random.h"
 #include "game/drawing/Canvas.h"
 #include "game/drawing/StrokeLog.h"
+#include "game/drawing/TestColours.h"
 
 namespace Penwork {
 namespace {
 
-const Color Black(0, 0, 0, 1);
+using testcolours::Black;
 const Color Red(1, 0, 0, 1);
-const Color Eraser(0, 0, 0, 60 / 255.0f);
+using testcolours::Eraser;
 
 // Strokes, an erase and a fill through the canvas, logged at every commit as the scene logs
 // them.

@@ -17,6 +17,7 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "game/FrameStep.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/results/CompleteToastController.h"
@@ -27,7 +28,7 @@
 
 namespace economytest {
 
-constexpr double kStep = 1.0 / 60.0;
+using gametest::kStep;
 
 struct Options {
     std::function<void(engine::KeyValueStore&)> seed;
@@ -35,6 +36,14 @@ struct Options {
     // Whether the ad stand-in initialises and loads its rewarded ad.
     bool adsReady = true;
 };
+
+// A run whose store is seeded before the game reads it.
+inline Options Seeded(std::function<void(engine::KeyValueStore&)> seed, bool adsReady = true) {
+    Options options;
+    options.seed = std::move(seed);
+    options.adsReady = adsReady;
+    return options;
+}
 
 struct EconomyScene {
     engine::Engine engine;

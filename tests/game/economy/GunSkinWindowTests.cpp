@@ -23,7 +23,7 @@ using economytest::EconomyScene;
 using economytest::Options;
 
 // A player past the first level, whose home screen shows its bottom buttons.
-Options Seeded(std::function<void(engine::KeyValueStore&)> seed = {}) {
+Options PastTwo(std::function<void(engine::KeyValueStore&)> seed = {}) {
     Options options;
     options.seed = [seed](engine::KeyValueStore& s) {
         s.SetInt("LvlDone", 2);
@@ -33,7 +33,7 @@ Options Seeded(std::function<void(engine::KeyValueStore&)> seed = {}) {
 }
 
 TattooGunSkinController& Skins(EconomyScene& game) { return *game.hub().tattooGunSkinController; }
-TattooGunSkinView& Window(EconomyScene& game) { return *Skins(game).gunSkinView; }
+TattooGunSkinView& GunSkinWindow(EconomyScene& game) { return *Skins(game).gunSkinView; }
 
 int IndexOf(EconomyScene& game, const std::string& name) {
     const TattooGunSkinConfig& catalogue = *game.hub().tattooGunSkinConfig;
@@ -45,9 +45,9 @@ int IndexOf(EconomyScene& game, const std::string& name) {
 
 // Opens the window from the home screen and drags the carousel onto a skin.
 void ShowSkin(EconomyScene& game, const std::string& name) {
-    if (!Window(game).Showing()) game.Click(game.hub().HomeOverlayView()->gunSkins);
-    ASSERT_TRUE(Window(game).Showing());
-    engine::ui::RectTransform& content = *Window(game).scrollRect->content;
+    if (!GunSkinWindow(game).Showing()) game.Click(game.hub().HomeOverlayView()->gunSkins);
+    ASSERT_TRUE(GunSkinWindow(game).Showing());
+    engine::ui::RectTransform& content = *GunSkinWindow(game).scrollRect->content;
     content.anchoredPosition.x = -TattooGunSkinController::entrySpacing * IndexOf(game, name);
     game.Frames(2);
     ASSERT_EQ(Skins(game).selectedIndex, IndexOf(game, name));
@@ -70,9 +70,9 @@ TEST(GunSkinWindow, TheCarouselIndexIsTheTruncatedDistanceFromTheFirstSlotHeldIn
 }
 
 TEST(GunSkinWindow, TheHomeButtonOpensTheWindowWithAnEntryPerSkinAndTheStarterEquipped) {
-    EconomyScene game(Seeded());
+    EconomyScene game(PastTwo());
     game.Click(game.hub().HomeOverlayView()->gunSkins);
-    TattooGunSkinView& view = Window(game);
+    TattooGunSkinView& view = GunSkinWindow(game);
     ASSERT_TRUE(view.Showing());
     const TattooGunSkinConfig& catalogue = *game.hub().tattooGunSkinConfig;
     ASSERT_EQ(Skins(game).entries.size(), static_cast<size_t>(catalogue.Count()));
@@ -89,7 +89,7 @@ TEST(GunSkinWindow, TheHomeButtonOpensTheWindowWithAnEntryPerSkinAndTheStarterEq
 }
 
 TEST(GunSkinWindow, ThePanelShowsEquippedSelectPriceAdsLeftOrLocked) {
-    EconomyScene game(Seeded([](engine::KeyValueStore& s) {
+    EconomyScene game(PastTwo([](engine::KeyValueStore& s) {
         s.SetString("TattooSkinsData", R"({"saveData":[{"name":"TG_01","purchased":true},)"
                                        R"({"name":"TG_03","purchased":true}]})");
         s.SetInt("MIDNIGHT_AdsWatched", 1);
@@ -111,7 +111,7 @@ TEST(GunSkinWindow, ThePanelShowsEquippedSelectPriceAdsLeftOrLocked) {
         {"LUCKY CLOVER", false, false, false, false, true, ""},
         {"GALAXY", false, false, false, false, true, ""},
     };
-    TattooGunSkinView& view = Window(game);
+    TattooGunSkinView& view = GunSkinWindow(game);
     for (const Case& c : cases) {
         ShowSkin(game, c.skin);
         EXPECT_EQ(view.skinName->text, c.skin);
@@ -131,8 +131,8 @@ TEST(GunSkinWindow, ThePanelShowsEquippedSelectPriceAdsLeftOrLocked) {
 
 TEST(GunSkinWindow, BuyingPaysOwnsAndEquipsTheSkinAndItsFrameChanges) {
     EconomyScene game(
-        Seeded([](engine::KeyValueStore& s) { s.SetString("StandardCurrency", "1600"); }));
-    TattooGunSkinView& view = Window(game);
+        PastTwo([](engine::KeyValueStore& s) { s.SetString("StandardCurrency", "1600"); }));
+    TattooGunSkinView& view = GunSkinWindow(game);
     ShowSkin(game, "MINT MACHINE");
     game.Click(view.purchaseBtn);
     EXPECT_EQ(game.Cash(), 1600) << "3000 is more than the cash";
@@ -163,8 +163,8 @@ TEST(GunSkinWindow, BuyingPaysOwnsAndEquipsTheSkinAndItsFrameChanges) {
 }
 
 TEST(GunSkinWindow, ASkinOfThreeVideosCountsTwoAndTheThirdOwnsAndEquipsIt) {
-    EconomyScene game(Seeded());
-    TattooGunSkinView& view = Window(game);
+    EconomyScene game(PastTwo());
+    TattooGunSkinView& view = GunSkinWindow(game);
     ShowSkin(game, "MIDNIGHT");
     const char* labels[] = {"3 LEFT", "2 LEFT", "UNLOCK"};
     for (int ad = 0; ad < 3; ++ad) {
@@ -189,8 +189,8 @@ TEST(GunSkinWindow, ASkinOfThreeVideosCountsTwoAndTheThirdOwnsAndEquipsIt) {
 }
 
 TEST(GunSkinWindow, AVideoThatFailsToShowCountsNothingAndRestoresTheSound) {
-    EconomyScene game(Seeded());
-    TattooGunSkinView& view = Window(game);
+    EconomyScene game(PastTwo());
+    TattooGunSkinView& view = GunSkinWindow(game);
     ShowSkin(game, "MIDNIGHT");
     const size_t handlers = game.RewardHandlers();
     game.ads().FailNextDisplay(engine::AdFormat::Rewarded);
@@ -204,12 +204,12 @@ TEST(GunSkinWindow, AVideoThatFailsToShowCountsNothingAndRestoresTheSound) {
 
 TEST(GunSkinWindow, AnUnreadableOwnedSetIsKeptUntilTheSetReallyChanges) {
     const std::string damaged = R"({"saveData":[{"name":"TG_01","purchased":tru)";
-    EconomyScene game(Seeded([&](engine::KeyValueStore& s) {
+    EconomyScene game(PastTwo([&](engine::KeyValueStore& s) {
         s.SetString("TattooSkinsData", damaged);
         s.SetString("StandardCurrency", "2000");
     }));
     EXPECT_EQ(game.Errors("TattooSkinsData"), 1);
-    TattooGunSkinView& view = Window(game);
+    TattooGunSkinView& view = GunSkinWindow(game);
     ShowSkin(game, "THE NOOB");
     Skins(game).OnSelect();
     EXPECT_EQ(game.store().GetString("TattooSkinsData", ""), damaged);
@@ -221,9 +221,9 @@ TEST(GunSkinWindow, AnUnreadableOwnedSetIsKeptUntilTheSetReallyChanges) {
 }
 
 TEST(GunSkinWindow, ALetGoCarouselSettlesWithAnEntryInTheMiddle) {
-    EconomyScene game(Seeded());
+    EconomyScene game(PastTwo());
     game.Click(game.hub().HomeOverlayView()->gunSkins);
-    engine::ui::ScrollRect& scroll = *Window(game).scrollRect;
+    engine::ui::ScrollRect& scroll = *GunSkinWindow(game).scrollRect;
     struct Case {
         float from;
         int index;
@@ -237,13 +237,13 @@ TEST(GunSkinWindow, ALetGoCarouselSettlesWithAnEntryInTheMiddle) {
 }
 
 TEST(GunSkinWindow, TheDrawingScreensGunHoldsTheEquippedSkinsModel) {
-    EconomyScene game(Seeded([](engine::KeyValueStore& s) {
+    EconomyScene game(PastTwo([](engine::KeyValueStore& s) {
         s.SetString("StandardCurrency", "5000");
         s.SetInt("LvlDone", 3);
     }));
     ShowSkin(game, "COPPER COIL");
-    game.Click(Window(game).purchaseBtn);
-    game.Click(Window(game).bg->GetComponentInChildren<engine::ui::Button>());
+    game.Click(GunSkinWindow(game).purchaseBtn);
+    game.Click(GunSkinWindow(game).bg->GetComponentInChildren<engine::ui::Button>());
     GameEvents::Publish(GameEvents::CharacterReset{});
     for (int i = 0; i < 20 * 60 && !Penwork::Drawable::Instance->gameObject().activeInHierarchy();
          ++i)

@@ -24,13 +24,7 @@ namespace {
 
 using economytest::EconomyScene;
 using economytest::Options;
-
-Options Seeded(std::function<void(engine::KeyValueStore&)> seed, bool adsReady = true) {
-    Options options;
-    options.seed = std::move(seed);
-    options.adsReady = adsReady;
-    return options;
-}
+using economytest::Seeded;
 
 TattooSkinData Skin(EconomyScene& game, int index) {
     return game.hub().tattooGunSkinConfig->GetSkin(index);

@@ -15,12 +15,7 @@ namespace {
 
 using economytest::EconomyScene;
 using economytest::Options;
-
-Options Seeded(std::function<void(engine::KeyValueStore&)> seed) {
-    Options options;
-    options.seed = std::move(seed);
-    return options;
-}
+using economytest::Seeded;
 
 Options WithCash(const std::string& cash, int owned = 0) {
     return Seeded([cash, owned](engine::KeyValueStore& s) {
@@ -30,11 +25,12 @@ Options WithCash(const std::string& cash, int owned = 0) {
 }
 
 StoreUpgradeController& Shop(EconomyScene& game) { return *game.hub().storeUpgrade; }
-StoreUpgradeView& Window(EconomyScene& game) { return *Shop(game).upgradeView; }
+StoreUpgradeView& UpgradeWindow(EconomyScene& game) { return *Shop(game).upgradeView; }
 
 int Shown(EconomyScene& game) {
     int n = 0;
-    for (engine::GameObject* object : Window(game).upgrades) n += object->activeSelf() ? 1 : 0;
+    for (engine::GameObject* object : UpgradeWindow(game).upgrades)
+        n += object->activeSelf() ? 1 : 0;
     return n;
 }
 
@@ -73,7 +69,7 @@ TEST(StoreUpgrade, APriceIsTheCurveAtTheCountOrAtItsLastKeyIndexOnceTheCountPass
 TEST(StoreUpgrade, AFreshInstallLocksTheFreeUpgradeForItsMinutesAndShowsTheFirstPrice) {
     EconomyScene game;
     StoreUpgradeController& shop = Shop(game);
-    StoreUpgradeView& view = Window(game);
+    StoreUpgradeView& view = UpgradeWindow(game);
     EXPECT_EQ(shop.upgradeCount, 0);
     EXPECT_EQ(view.currentCost->text, "$" + std::to_string(shop.upgradeCost()));
     const std::string saved = game.store().GetString("nxtStrUpgrd", "");
@@ -139,7 +135,7 @@ TEST(StoreUpgrade,
      CashEqualToThePriceLightsTheBadgeAndABuyRevealsTheNextObjectAQuarterSecondLater) {
     EconomyScene game(WithCash("300"));
     StoreUpgradeController& shop = Shop(game);
-    StoreUpgradeView& view = Window(game);
+    StoreUpgradeView& view = UpgradeWindow(game);
     ASSERT_EQ(shop.upgradeCost(), 300);
     EXPECT_TRUE(view.notificationIcon->activeSelf());
     EXPECT_TRUE(view.upgradeBtn->interactable);
@@ -189,15 +185,15 @@ TEST(StoreUpgrade, TooLittleCashBuysNothing) {
 TEST(StoreUpgrade, ARestartShowsTheOwnedObjectsAtOnceAndPricesTheNext) {
     EconomyScene game(WithCash("0", 5));
     EXPECT_EQ(Shown(game), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Window(game).upgrades[i]->activeSelf()) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(UpgradeWindow(game).upgrades[i]->activeSelf()) << i;
     EXPECT_EQ(Shop(game).upgradeCost(), static_cast<int>(Shop(game).upgradeCostCurve.Evaluate(5)));
-    EXPECT_EQ(Window(game).currentCost->text, "$1600");
+    EXPECT_EQ(UpgradeWindow(game).currentCost->text, "$1600");
 }
 
 TEST(StoreUpgrade, TheLastUpgradeMaxesTheWindowAndNothingMoreCanBeBought) {
     EconomyScene game(WithCash("1000000", 11));
     StoreUpgradeController& shop = Shop(game);
-    StoreUpgradeView& view = Window(game);
+    StoreUpgradeView& view = UpgradeWindow(game);
     view.Show();
     // Two quick taps before the reveal: only the one upgrade left is paid for.
     shop.OnUpgradeClicked();
@@ -255,7 +251,7 @@ TEST(StoreUpgrade, AFreeUpgradeByVideoGrantsTheUpgradeAndLocksTheButtonForItsMin
         s.SetInt("StoreUpgrade", 2);
     }));
     StoreUpgradeController& shop = Shop(game);
-    StoreUpgradeView& view = Window(game);
+    StoreUpgradeView& view = UpgradeWindow(game);
     game.Frames(2);
     EXPECT_TRUE(view.adUpgrade->interactable);
     EXPECT_FALSE(view.adAvailableTimer->gameObject().activeSelf());
@@ -324,7 +320,7 @@ TEST(StoreUpgrade, AnUnreadableCooldownIsLoggedOnceAndLocksTheFreeUpgradeAsAFirs
         Seeded([](engine::KeyValueStore& s) { s.SetString("nxtStrUpgrd", "tomorrow-ish"); }));
     EXPECT_EQ(game.Errors("nxtStrUpgrd"), 1);
     game.Frames(3);
-    EXPECT_FALSE(Window(game).adUpgrade->interactable);
+    EXPECT_FALSE(UpgradeWindow(game).adUpgrade->interactable);
     auto next = UnlockDate::Parse(game.store().GetString("nxtStrUpgrd", ""));
     ASSERT_TRUE(next);
     EXPECT_NEAR(static_cast<double>(*next - Now(game)), Shop(game).minutes * 60.0, 5);
@@ -332,7 +328,7 @@ TEST(StoreUpgrade, AnUnreadableCooldownIsLoggedOnceAndLocksTheFreeUpgradeAsAFirs
 
 TEST(StoreUpgrade, TheOnboardingShowsAfterTheFirstLevelAndTheFirstCashPurchaseEndsItForGood) {
     EconomyScene game;
-    StoreUpgradeView& view = Window(game);
+    StoreUpgradeView& view = UpgradeWindow(game);
     game.PlayLevel(95);
     EXPECT_TRUE(view.handIcon->activeSelf());
     EXPECT_TRUE(view.blockerPanel->activeSelf());

@@ -19,6 +19,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempFolder.h"
+#include "game/FrameStep.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/hub/GameLoader.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using gametest::kStep;
 
 // Steps until the scene called `name` is current; the game time it took over at, or -1.
 double RunUntil(engine::Engine& engine, const std::string& name, double limitSeconds = 10) {
@@ -141,7 +142,7 @@ TEST(GameBoot, TheProgramStartsAtTheConsentSceneThenSplashAndTheHubStartsUpInOrd
 // frame that builds the game scene takes them decoded; it decodes none of its own and none
 // that it does not use.
 TEST(GameLoader, TheGameScenesPicturesAreDecodedAheadDuringTheSplash) {
-    engine::testing::TempFolder data;
+    storagetest::TempFolder data;
     engine::Engine engine;
     engine.Set(engine::KeyValueStore::OpenInMemory());
     engine.Set(std::make_unique<engine::DataFolder>(data.Path()));

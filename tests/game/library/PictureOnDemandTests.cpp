@@ -19,8 +19,8 @@
 
 namespace {
 
-using engine::testing::ErrorLines;
-using engine::testing::TempFolder;
+using storagetest::ErrorLines;
+using storagetest::TempFolder;
 
 // A scene with a panel built hidden, holding a picture given when shown, and a backdrop
 // showing from the start, whose picture comes three frames in.

@@ -15,13 +15,14 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMesh.h"
+#include "game/FrameStep.h"
 #include "game/results/CurvedText.h"
 #include "game/results/starFxController.h"
 #include "game/results/vfxController.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using gametest::kStep;
 
 struct SmallScene {
     engine::Engine engine;

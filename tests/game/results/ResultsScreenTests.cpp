@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -27,11 +27,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/FrameStep.h"
 #include "game/base/GameEvents.h"
+#include "game/base/GameEvents.h"
+#include "game/base/GameManager.h"
 #include "game/base/GameManager.h"
 #include "game/content/ContentCatalogue.h"
-#include "game/base/GameEvents.h"
-#include "game/base/GameManager.h"
 #include "game/content/DynamicSprite.h"
 #include "game/drawing/DrawView.h"
 #include "game/drawing/Drawable.h"
@@ -40,13 +41,13 @@
 #include "game/results/CompletitionCheckerBehaviour.h"
 #include "game/results/ScoreBreakdownView.h"
 #include "game/results/ScreenCapture.h"
-#include "game/scoring/ScoreBreakdown.h"
 #include "game/scoring/CompletitionCheck.h"
+#include "game/scoring/ScoreBreakdown.h"
 #include "tests/game/setup/InProcessGame.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using gametest::kStep;
 
 // The game scene as the program sets it up, the ad SDK up as the boot scene leaves it; seed
 // writes the store before the first frame.

@@ -64,7 +64,7 @@ struct Screen {
     }
 };
 
-int Painted(const PixelLayer& layer) {
+int InkedPixels(const PixelLayer& layer) {
     int n = 0;
     for (const auto& p : layer.pixels) n += p.a > 0 ? 1 : 0;
     return n;
@@ -76,11 +76,11 @@ TEST(TimeLapse, PlaysTheChangesOverItsDurationThenGivesThePlaceBack) {
     screen.player->Play(TenStrokes(finished));
     EXPECT_TRUE(screen.player->image->gameObject().activeSelf());
     EXPECT_FALSE(screen.finished->activeSelf());
-    EXPECT_EQ(Painted(screen.player->Shown()), 0);
+    EXPECT_EQ(InkedPixels(screen.player->Shown()), 0);
     screen.Seconds(1.5);
-    int halfway = Painted(screen.player->Shown());
+    int halfway = InkedPixels(screen.player->Shown());
     EXPECT_GT(halfway, 0);
-    EXPECT_LT(halfway, Painted(finished));
+    EXPECT_LT(halfway, InkedPixels(finished));
     screen.Seconds(1.6);
     EXPECT_TRUE(screen.player->Shown().pixels == finished.pixels);
     screen.Seconds(0.5);

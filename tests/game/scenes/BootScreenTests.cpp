@@ -2,20 +2,21 @@
 
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/FrameStep.h"
 #include "game/scenes/BootScreen.h"
 #include "game/scenes/Build.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using gametest::kStep;
 
 struct Boot {
     engine::Engine engine;

@@ -23,14 +23,9 @@ namespace game {
 namespace {
 
 using engine::Color32;
-using testing::LiteralChecker;
-using testing::Picture;
-
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+using scoringtest::LiteralChecker;
+using scoringtest::Bits;
+using scoringtest::Picture;
 
 class Painter {
 public:

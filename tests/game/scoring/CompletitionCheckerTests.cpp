@@ -22,20 +22,15 @@ namespace game {
 namespace {
 
 using engine::Color32;
-using testing::LiteralChecker;
-using testing::Picture;
+using scoringtest::LiteralChecker;
+using scoringtest::Bits;
+using scoringtest::Picture;
 
 constexpr Color32 black{0, 0, 0, 255};
 constexpr Color32 red{255, 0, 0, 255};
 constexpr Color32 orange{253, 130, 0, 255};
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
-
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 
 // Runs the check to its end; a check that does not end within its 33 frames fails the test.
 float RunToEnd(CompletitionCheck& check) {

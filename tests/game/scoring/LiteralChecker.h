@@ -15,7 +15,7 @@
 #include "game/scoring/CompletitionChecker.h"
 #include "game/scoring/PixelView.h"
 
-namespace game::testing {
+namespace game::scoringtest {
 
 class LiteralChecker {
 public:
@@ -121,4 +121,4 @@ private:
     int blockCount = 0;
 };
 
-}  // namespace game::testing
+}  // namespace game::scoringtest

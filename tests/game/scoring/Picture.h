@@ -1,12 +1,14 @@
 #pragma once
 // A small owned RGBA8 picture for the checker's tests, transparent until painted.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "game/scoring/PixelView.h"
 
-namespace game::testing {
+namespace game::scoringtest {
 
 struct Picture {
     int width = 0;
@@ -26,4 +28,11 @@ struct Picture {
     PixelView View() const { return {width, height, pixels.data()}; }
 };
 
-}  // namespace game::testing
+// A float's bits, so results compare exactly, signed zeros and NaNs included.
+inline uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+}  // namespace game::scoringtest

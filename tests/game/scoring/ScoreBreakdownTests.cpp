@@ -18,13 +18,8 @@ namespace game {
 namespace {
 
 using engine::Color32;
-using testing::Picture;
-
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+using scoringtest::Bits;
+using scoringtest::Picture;
 
 Color32 Ink(int index) { return CompletitionChecker::availableColors[index].To32(); }
 

@@ -11,10 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/sdk/AdMediation.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/runner/FingerTap.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/FrameStep.h"
 #include "game/base/SaveKeys.h"
 #include "game/scenes/ConsentScene.h"
 #include "game/services/GDPR.h"
@@ -23,7 +24,7 @@ namespace {
 
 using Panel = GDPR::Panel;
 using State = engine::ConsentDialogState;
-constexpr double frame = 1.0 / 60;
+using gametest::kStep;
 
 // The four keys the flow owns, in the order analytics, advertising, dialog displayed, direct
 // to data control; none for a key that is not stored.
@@ -111,7 +112,7 @@ struct Flow {
         engine.scenes().AddToBuild("GDPR", BuildConsentScene);
         engine.scenes().AddToBuild("Splash", [](engine::Scene&) {});
         engine.scenes().LoadScene(0);
-        engine.Step(frame);
+        engine.Step(kStep);
     }
     void Write(const SaveKeys::Setting& key, std::optional<int> value) {
         if (value) key.Write(*store, *value);
@@ -126,10 +127,10 @@ struct Flow {
         engine::FingerTap tap(engine, *button);
         engine::ScriptRunner::Status status = tap.Poll();
         for (; status.kind == engine::ScriptRunner::Status::Kind::Continue; status = tap.Poll())
-            engine.Step(frame);
+            engine.Step(kStep);
         if (status.kind == engine::ScriptRunner::Status::Kind::Fail)
             return testing::AssertionFailure() << status.reason;
-        engine.Step(frame);
+        engine.Step(kStep);
         return testing::AssertionSuccess();
     }
     void Expect(const SaveKeys::Setting& key, std::optional<int> value) const {
@@ -149,9 +150,9 @@ TEST(GDPR, EachStartAndEachTapLeadsWhereTheFlowSays) {
         bool direct = c.before.direct == 1;
         ASSERT_EQ(flow.Component()->shown(), direct ? Panel::DataSettings : Panel::Waiting);
         flow.ads->CompleteInitialization();
-        flow.engine.Step(frame);
+        flow.engine.Step(kStep);
         for (const char* tap : c.taps) ASSERT_TRUE(flow.Tap(tap)) << tap;
-        flow.engine.Step(frame);
+        flow.engine.Step(kStep);
         if (c.panel) {
             ASSERT_EQ(flow.Scene(), "GDPR");
             EXPECT_EQ(flow.Component()->shown(), *c.panel);
@@ -184,7 +185,7 @@ TEST(GDPR, ExactlyOnePanelShowsAndTheLoadingImageOnlyWhileWaiting) {
     };
     EXPECT_EQ(active(), std::vector<std::string>{"Loading"});
     flow.ads->CompleteInitialization();
-    flow.engine.Step(frame);
+    flow.engine.Step(kStep);
     EXPECT_EQ(active(), std::vector<std::string>{"MakeBetterPanel"});
     ASSERT_TRUE(flow.Tap("MakeBetterPanel/ManageButton"));
     ASSERT_TRUE(flow.Tap("HowBetterPanel/NextButton"));
@@ -221,9 +222,9 @@ TEST(GDPR, AnUnreadableConsentReadsAsWithheldAndTheFlowAsksAgain) {
         Flow flow({1, 1, 1, {}}, State::Applies);
         flow.store->SetString(key, "yes");
         flow.engine.scenes().LoadScene("GDPR");
-        flow.engine.Step(frame);
+        flow.engine.Step(kStep);
         flow.ads->CompleteInitialization();
-        flow.engine.Step(frame);
+        flow.engine.Step(kStep);
         EXPECT_EQ(flow.Scene(), "GDPR");
         EXPECT_EQ(flow.Component()->shown(), Panel::Opener);
     }

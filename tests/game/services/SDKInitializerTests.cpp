@@ -18,6 +18,7 @@
 #include "engine/sdk/CrossPromo.h"
 #include "engine/sdk/SocialSdk.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/FrameStep.h"
 #include "game/base/AudioManager.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr double frame = 1.0 / 60.0;
+using gametest::kStep;
 using Remote = std::vector<std::pair<std::string, std::string>>;
 
 // A game scene with the hub, the audio manager and the ad service over every stand-in; the
@@ -67,7 +68,7 @@ struct Services {
             sdk = &s.CreateObject("SDK").AddComponent<SDKInitializer>();
         });
         engine.scenes().LoadScene("Game");
-        engine.Step(frame);
+        engine.Step(kStep);
         sdk->Init();
         Listen();
     }
@@ -81,7 +82,7 @@ struct Services {
             placement, [this](const std::string&, int) { outcomes.push_back("reward-failed"); });
     }
     void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += frame) engine.Step(frame);
+        for (double t = 0; t < seconds - 1e-9; t += kStep) engine.Step(kStep);
     }
     void Initialise() {
         ads.CompleteInitialization();

@@ -13,13 +13,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/runner/FingerTap.h"
+#include "engine/runner/ScriptRunner.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
-#include "engine/runner/FingerTap.h"
-#include "engine/runner/ScriptRunner.h"
 #include "engine/ui/Toggle.h"
+#include "game/FrameStep.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr double frame = 1.0 / 60;
+using gametest::kStep;
 const std::string panel = "Canvas/Settings/Bg/SafeArea/Panel/";
 
 class Settings : public testing::Test {
@@ -60,7 +61,7 @@ protected:
         if (sdkUp) ads->CompleteInitialization();
         RegisterGameScenes(game().scenes());
         game().scenes().LoadScene("Game");
-        game().Step(frame);
+        game().Step(kStep);
         view = game().scenes().current()->FindFirst<SettingsView>();
         ASSERT_NE(view, nullptr);
     }
@@ -76,10 +77,10 @@ protected:
         engine::FingerTap tap(game(), *object);
         engine::ScriptRunner::Status status = tap.Poll();
         for (; status.kind == engine::ScriptRunner::Status::Kind::Continue; status = tap.Poll())
-            game().Step(frame);
+            game().Step(kStep);
         if (status.kind == engine::ScriptRunner::Status::Kind::Fail)
             return testing::AssertionFailure() << status.reason;
-        game().Step(frame);
+        game().Step(kStep);
         return testing::AssertionSuccess();
     }
     void Open() {
@@ -141,7 +142,7 @@ TEST_F(Settings, StoredChoicesShowWhenTheSceneStarts) {
     // A value a player broke by hand reads as the default and does not stop the screen.
     store->SetString(SaveKeys::EffectsVolume.key, "loud");
     game().scenes().LoadScene("Game");
-    game().Step(frame);
+    game().Step(kStep);
     view = game().scenes().current()->FindFirst<SettingsView>();
     EXPECT_TRUE(At(panel + "Options/Music/Btn/Off")->activeSelf());
     EXPECT_FALSE(At(panel + "Options/Sound/Btn/Off")->activeSelf());
@@ -186,13 +187,13 @@ TEST_F(Settings, WhileOpenTheGunCannotDrawAndTheBackKeyOrCloseButtonEndThat) {
         EXPECT_FALSE(Penwork::Drawable::Instance->Can_Draw);
         if (byKey) {
             game().input().QueueKey(engine::Key::Escape);
-            game().Step(frame);
+            game().Step(kStep);
         } else {
             ASSERT_TRUE(Tap(panel + "CloseBtn"));
         }
         EXPECT_FALSE(view->isOpen());
         EXPECT_TRUE(Penwork::Drawable::Instance->Can_Draw);
-        for (int i = 0; i < 30; ++i) game().Step(frame);
+        for (int i = 0; i < 30; ++i) game().Step(kStep);
         EXPECT_FALSE(view->bg->activeInHierarchy());
     }
 }
@@ -203,7 +204,7 @@ TEST_F(Settings, ClosingDoesNotLetTheGunPaintWhereItCouldNotBefore) {
     Penwork::Drawable::Instance->Can_Draw = false;
     Open();
     game().input().QueueKey(engine::Key::Escape);
-    game().Step(frame);
+    game().Step(kStep);
     EXPECT_FALSE(view->isOpen());
     EXPECT_FALSE(Penwork::Drawable::Instance->Can_Draw);
 }
@@ -235,7 +236,7 @@ TEST_F(Settings, TheDataSettingsButtonShowsOnlyWhereConsentApplies) {
         if (!c.sdkUpAtStart) {
             EXPECT_FALSE(button->activeSelf());
             ads->CompleteInitialization();
-            game().Step(frame);
+            game().Step(kStep);
         }
         EXPECT_EQ(button->activeSelf(), c.shown);
     }
@@ -245,7 +246,7 @@ TEST_F(Settings, TheDataSettingsButtonOpensTheConsentSceneOnTheDataSettings) {
     Boot();
     Open();
     ASSERT_TRUE(Tap(panel + "GdprBtn"));
-    game().Step(frame);
+    game().Step(kStep);
     EXPECT_EQ(SaveKeys::DirectToDataControl.Read(*store), 1);
     EXPECT_EQ(game().scenes().current()->name(), "GDPR");
     EXPECT_TRUE(At("Canvas/SafeArea/DataSettingsPanel")->activeSelf());

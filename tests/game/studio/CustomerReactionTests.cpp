@@ -8,17 +8,17 @@ namespace {
 
 using studiotest::FloorScene;
 
-enum class Look { Hearts, Like, Annoyed, Mad };
+enum class Face { Hearts, Like, Annoyed, Mad };
 
 struct ReactionCase {
     float stars;
-    Look look;
+    Face look;
 };
 
 TEST(CustomerReaction, FollowsTheStarThresholdsOfTheScore) {
     const ReactionCase cases[] = {
-        {1.0f, Look::Hearts},   {0.9f, Look::Hearts},   {0.89f, Look::Like}, {0.6f, Look::Like},
-        {0.59f, Look::Annoyed}, {0.25f, Look::Annoyed}, {0.24f, Look::Mad},  {0.0f, Look::Mad}};
+        {1.0f, Face::Hearts},   {0.9f, Face::Hearts},   {0.89f, Face::Like}, {0.6f, Face::Like},
+        {0.59f, Face::Annoyed}, {0.25f, Face::Annoyed}, {0.24f, Face::Mad},  {0.0f, Face::Mad}};
     for (ReactionCase c : cases) {
         SCOPED_TRACE("stars " + std::to_string(c.stars));
         FloorScene floor;
@@ -29,11 +29,11 @@ TEST(CustomerReaction, FollowsTheStarThresholdsOfTheScore) {
         EXPECT_FALSE(floor.mood->gameObject().activeSelf());
         floor.Frames(1);
 
-        EXPECT_EQ(floor.hearts->gameObject().activeSelf(), c.look == Look::Hearts);
-        EXPECT_EQ(floor.mood->gameObject().activeSelf(), c.look != Look::Hearts);
-        if (c.look == Look::Hearts) continue;
-        const auto& expected = c.look == Look::Like      ? flow.likeMat
-                               : c.look == Look::Annoyed ? flow.annoyedMat
+        EXPECT_EQ(floor.hearts->gameObject().activeSelf(), c.look == Face::Hearts);
+        EXPECT_EQ(floor.mood->gameObject().activeSelf(), c.look != Face::Hearts);
+        if (c.look == Face::Hearts) continue;
+        const auto& expected = c.look == Face::Like      ? flow.likeMat
+                               : c.look == Face::Annoyed ? flow.annoyedMat
                                                          : flow.madMat;
         EXPECT_EQ(floor.mood->material, expected);
     }

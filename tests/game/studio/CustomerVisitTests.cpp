@@ -29,13 +29,13 @@
 
 namespace {
 
-using studiotest::kStep;
+using gametest::kStep;
 
 // The game scene as the program sets it up, with "LvlDone" seeded.
-struct GameRun : gametest::InProcessGame {
+struct VisitRun : gametest::InProcessGame {
     std::vector<nlohmann::json> trace;
 
-    explicit GameRun(int lvlDone)
+    explicit VisitRun(int lvlDone)
         : InProcessGame("Game", [lvlDone](InProcessGame& g) {
               studiotest::ResetHubStatics();
               SaveKeys::LvlDone.Write(g.store(), lvlDone);
@@ -43,7 +43,7 @@ struct GameRun : gametest::InProcessGame {
         engine.SetTraceSink([this](const nlohmann::json& e) { trace.push_back(e); });
         engine.Step(kStep);
     }
-    ~GameRun() { studiotest::ResetHubStatics(); }
+    ~VisitRun() { studiotest::ResetHubStatics(); }
 
     CharacterManager& flow() { return *GameManager::Instance->characterManager; }
 
@@ -71,7 +71,7 @@ struct GameRun : gametest::InProcessGame {
 };
 
 TEST(CustomerVisit, TheFirstCustomerWalksInByThemselvesAndAsksForTheFirstLesson) {
-    GameRun run(0);
+    VisitRun run(0);
     ASSERT_TRUE(run.RunUntil("CharacterReset", 1, 0.1));
     ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
 
@@ -107,7 +107,7 @@ TEST(CustomerVisit, TheFirstCustomerWalksInByThemselvesAndAsksForTheFirstLesson)
 }
 
 TEST(CustomerVisit, AStudioWithProgressStaysEmptyUntilTheStartButton) {
-    GameRun run(4);
+    VisitRun run(4);
     run.Run(4);
     EXPECT_TRUE(run.Messages("CharacterReset").empty());
     EXPECT_EQ(run.flow().spawnedChar, nullptr);
@@ -116,7 +116,7 @@ TEST(CustomerVisit, AStudioWithProgressStaysEmptyUntilTheStartButton) {
 }
 
 TEST(CustomerVisit, ACustomerWhoLeavesWithoutGoingHomeBringsTheNextOneAtOnce) {
-    GameRun run(0);
+    VisitRun run(0);
     ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
     GameEvents::Publish(GameEvents::CharacterLeave{0.5f});
     ASSERT_TRUE(run.RunUntil("CharacterSelected", 2));
@@ -134,7 +134,7 @@ TEST(CustomerVisit, ACustomerWhoLeavesWithoutGoingHomeBringsTheNextOneAtOnce) {
 // Poses and skin areas are a customer's own: once they have gone nothing holds them, and the
 // next customer's are loaded instead.
 TEST(CustomerVisit, ALeavingCustomersOwnPicturesAreLetGo) {
-    GameRun run(0);
+    VisitRun run(0);
     ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
     auto& resources = run.engine.Get<engine::Resources>();
     const CharacterTemplate* first =
@@ -161,7 +161,7 @@ TEST(CustomerVisit, ALeavingCustomersOwnPicturesAreLetGo) {
 // The customer is chosen at the call, and their pictures and the prepared tattoo's are decoded
 // ahead while the bell rings; the walk-in takes them.
 TEST(CustomerVisit, TheCalledCustomersPicturesAreDecodedAheadAndTakenAtTheWalkIn) {
-    GameRun run(0);
+    VisitRun run(0);
     ASSERT_TRUE(run.RunUntil("CharacterReset", 1, 0.1));
     auto& resources = run.engine.Get<engine::Resources>();
     const CharacterTemplate* called = run.flow().calledCustomer;
@@ -193,7 +193,7 @@ TEST(CustomerVisit, TheCalledCustomersPicturesAreDecodedAheadAndTakenAtTheWalkIn
 }
 
 TEST(CustomerVisit, AfterGoingHomeTheCustomerLeavesAndTheFloorWaits) {
-    GameRun run(0);
+    VisitRun run(0);
     ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
     GameEvents::Publish(GameEvents::BackToHome{});
     GameEvents::Publish(GameEvents::CharacterLeave{0.95f});
@@ -204,7 +204,7 @@ TEST(CustomerVisit, AfterGoingHomeTheCustomerLeavesAndTheFloorWaits) {
 }
 
 TEST(CustomerVisit, ADueVipCustomerComesByThemselvesAfterTheLastOneLeft) {
-    GameRun run(0);
+    VisitRun run(0);
     ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
     SaveKeys::VIP.Write(run.store(), 1);
     GameEvents::Publish(GameEvents::BackToHome{});
@@ -224,7 +224,7 @@ TEST(CustomerVisit, ADueVipCustomerComesByThemselvesAfterTheLastOneLeft) {
 }
 
 TEST(CustomerVisit, TheLeavingCustomerWearsACopyOfTheFinishedDrawing) {
-    GameRun run(0);
+    VisitRun run(0);
     ASSERT_TRUE(run.RunUntil("TattooSelected", 1));
     Character* customer = run.flow().spawnedChar;
     ASSERT_NE(customer, nullptr);
@@ -254,7 +254,7 @@ TEST(CustomerVisit, TheLeavingCustomerWearsACopyOfTheFinishedDrawing) {
 // The door stands open only while someone passes through it: shut on the empty floor, open
 // as the customer comes in and as they go, shut behind them each time.
 TEST(CustomerVisit, TheDoorOpensForTheCustomerAndClosesBehindThem) {
-    GameRun run(4);
+    VisitRun run(4);
     engine::GameObject* open = run.engine.scenes().current()->Find("Studio/DoorOpen");
     ASSERT_NE(open, nullptr);
     run.Run(1);

@@ -3,8 +3,6 @@
 // in-memory store, a hand-made tattoo catalogue whose tattoos are named by their place
 // ("a0".."a4" in the first group, "b0".."b4" in the second, "v0".."v2" for VIPs), and a
 // customer flow with its model. Nothing is drawn, so no picture is ever loaded.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +15,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/ParticleSystem.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/TempFolder.h"
+#include "game/FrameStep.h"
 #include "game/base/GameManager.h"
 #include "game/base/SaveKeys.h"
 #include "game/content/CharactersConfig.h"
@@ -25,7 +25,7 @@
 
 namespace studiotest {
 
-constexpr double kStep = 1.0 / 60.0;
+using gametest::kStep;
 
 inline TattooGroupConfig Group(const std::string& prefix, int count, float starsRequired) {
     TattooGroupConfig group;
@@ -120,26 +120,6 @@ private:
 };
 
 // A data folder of its own, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vr-studio-XXXXXX");
-        if (mkdtemp(pattern.data())) root = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!root.empty()) {
-            std::filesystem::permissions(root, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-            std::filesystem::remove_all(root, ignored);
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return root; }
-
-private:
-    std::filesystem::path root;
-};
+using storagetest::TempFolder;
 
 }  // namespace studiotest
