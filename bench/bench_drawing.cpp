@@ -242,6 +242,9 @@ void FillRegion(benchmark::State& state) {
     Canvas canvas = FillCanvas();
     double fillTotal = 0;
     for (auto _ : state) {
+        // The canvas is made clean again outside the time, as OpenCV's copy of its image is
+        // taken out of its time below: both sides time the fill alone.
+        canvas.ResetCanvas();
         auto start = Clock::now();
         StartFill(canvas, radius);
         while (canvas.FloodFillRadius() < radius) canvas.FloodFillStep();

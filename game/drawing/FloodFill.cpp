@@ -1,6 +1,7 @@
 #include "game/drawing/FloodFill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -15,7 +16,6 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     w = stroke.width;
     h = stroke.height;
     curW = startRadius;
-    passNumber = 0;
     now.clear();
     later.clear();
     // Points are 16-bit, so a layer beyond that has no region rather than wrapped coordinates.
@@ -41,7 +41,6 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     knownY0 = h;
     knownX1 = knownY1 = -1;
     halfChord.assign(static_cast<size_t>(h), -1);
-    chordPass.assign(static_cast<size_t>(h), -1);
     stopFlag = stopAtLines ? MaskMap::StopsFill : 0;
     source = stroke.pixels.data();
     maskFlags = mask.AllFlags().data();
@@ -99,25 +98,20 @@ void FloodFill::Settle(const PixelLayer& stroke, const MaskMap& mask) {
     Touch(0, 0, w - 1, h - 1);
 }
 
-inline int FloodFill::HalfChord(int y) {
-    const size_t row = static_cast<size_t>(y);
-    int half = halfChord[row];
-    if (chordPass[row] != passNumber) {
-        // The disc only grows, so the half width grows from where it was; a row met for the
-        // first time far from the needle starts near its root.
+void FloodFill::FindChords() {
+    // Every row the disc covers, in one loop: the roots do not wait on each other, where taken
+    // one by one as a span first asks for its row they held up the span behind them.
+    const int y0 = std::max(0, aY - curW), y1 = std::min(h - 1, aY + curW);
+    int* const half = halfChord.data();
+    for (int y = y0; y <= y1; ++y) {
         const int dy = y - aY, rest = r2 - dy * dy;
-        // The largest half with half² <= rest: the root, put right where the floating point
-        // rounded it. Near the disc's top and bottom a row's half width jumps by many pixels
-        // a pass, so it is not counted up one by one.
-        if (rest >= 0) {
-            half = std::max(half, static_cast<int>(std::sqrt(static_cast<double>(rest))));
-            while (half * half > rest) --half;
-            while ((half + 1) * (half + 1) <= rest) ++half;
-        }
-        halfChord[row] = half;
-        chordPass[row] = passNumber;
+        // The largest h with h² <= rest: the root, put right where the floating point rounded
+        // it.
+        int root = static_cast<int>(std::sqrt(static_cast<double>(rest)));
+        root -= root * root > rest;
+        root += (root + 1) * (root + 1) <= rest;
+        half[y] = root;
     }
-    return half;
 }
 
 [[gnu::always_inline]] inline void FloodFill::FillRun(int y, int x0, int x1) {
@@ -132,13 +126,9 @@ inline int FloodFill::HalfChord(int y) {
         cell[i] = Known | Open | Filled;
         std::memcpy(static_cast<void*>(pixel + i), &paint, sizeof paint);
     }
-    minX = std::min(minX, x0);
-    maxX = std::max(maxX, x1);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
 }
 
-bool FloodFill::DiscPass() {
+bool FloodFill::DiscPass(Box& filled) {
     const int y0 = std::max(0, aY - curW), y1 = std::min(h - 1, aY + curW);
     Touch(std::max(0, aX - curW), y0, std::min(w - 1, aX + curW), y1);
     // The ring's columns on a row: left of what the row already has, and right of it.
@@ -160,7 +150,10 @@ bool FloodFill::DiscPass() {
     }
     for (int y = y0; y <= y1; ++y) {
         ring(y, [&](int x0, int x1) {
-            if (x0 <= x1) FillRun(y, x0, x1);
+            if (x0 <= x1) {
+                FillRun(y, x0, x1);
+                filled.Add(y, x0, x1);
+            }
             return true;
         });
         discHalf[static_cast<size_t>(y)] = HalfChord(y);
@@ -191,9 +184,21 @@ void FloodFill::StartAroundDisc() {
 
 // Inlined into Span, which calls it twice a span: the call itself cost as much as a short scan.
 [[gnu::always_inline]] inline void FloodFill::Scan(int y, int x0, int x1) {
+    const Row row = RowAt(y);
+    // Most spans the growing fill adds are a few pixels of its ring, and the row on the inner
+    // side of one is filled already: its state bytes, read as one word, say so at once.
+    if constexpr (std::endian::native == std::endian::little) {
+        const int n = x1 - x0 + 1;
+        if (n <= 8 && x0 + 8 <= w + 1) {
+            uint64_t cells;
+            std::memcpy(&cells, row.cells + x0, sizeof cells);
+            const uint64_t filled = uint64_t{0x0808080808080808} >> (8 * (8 - n));
+            static_assert(Filled == 8);
+            if ((cells & filled) == filled) return;
+        }
+    }
     const int half = HalfChord(y);
     const int discLeft = aX - half, discRight = aX + half;
-    const Row row = RowAt(y);
     // Above or below the span's first pixel, a pixel of the region's colour that cannot be
     // filled in this pass (a line, or outside the disc) starts the run left of it. Further
     // along the span, the pixel left of such a neighbour is itself next to the span.
@@ -220,9 +225,9 @@ void FloodFill::StartAroundDisc() {
     }
 }
 
-void FloodFill::Span(int x, int y) {
+FloodFill::Run FloodFill::Span(int x, int y) {
     const Row row = RowAt(y);
-    if (row.Look(x) & Filled) return;
+    if (row.Look(x) & Filled) return {1, 0};
     const int half = HalfChord(y);
     const int left = std::max(aX - half, 0), right = std::min(aX + half, w - 1);
     int x0 = x, x1 = x;
@@ -234,6 +239,7 @@ void FloodFill::Span(int x, int y) {
     FillRun(y, x0, x1);
     if (y + 1 < h) Scan(y + 1, x0, x1);
     if (y >= 1) Scan(y - 1, x0, x1);
+    return {x0, x1};
 }
 
 RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
@@ -242,11 +248,10 @@ RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
     source = pixels;
     maskFlags = mask.AllFlags().data();
     r2 = curW * curW;
-    ++passNumber;
-    minX = w;
-    minY = h;
-    maxX = maxY = -1;
-    if (wholeDisc && !DiscPass()) {
+    // A pass with nothing to start from needs no chords.
+    if (wholeDisc || discFilled || !later.empty()) FindChords();
+    Box filled{w, h, -1, -1};
+    if (wholeDisc && !DiscPass(filled)) {
         wholeDisc = false;
         // The needle's own starting point is in `later` until a pass has filled the disc.
         if (discFilled) later.clear();
@@ -258,17 +263,24 @@ RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
             discFilled = false;
             StartAroundDisc();
         }
+        // Kept apart from `filled`, whose address DiscPass has, so that it stays in registers.
+        Box spans{w, h, -1, -1};
         while (!now.empty()) {
             const Point p = now.back();
             now.pop_back();
-            Span(p.x, p.y);
+            const Run run = Span(p.x, p.y);
+            if (run.x0 <= run.x1) spans.Add(p.y, run.x0, run.x1);
+        }
+        if (spans.x1 >= 0) {
+            filled.Add(spans.y0, spans.x0, spans.x1);
+            filled.Add(spans.y1, spans.x0, spans.x1);
         }
     }
-    if (maxX < 0) return {};
+    if (filled.x1 < 0) return {};
     // Every pixel a pass reads lies next to one it fills (the disc's ring and the needle are
     // noted where they are read).
-    Touch(minX - 1, minY - 1, maxX + 1, maxY + 1);
-    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+    Touch(filled.x0 - 1, filled.y0 - 1, filled.x1 + 1, filled.y1 + 1);
+    return {filled.x0, filled.y0, filled.x1 - filled.x0 + 1, filled.y1 - filled.y0 + 1};
 }
 
 }  // namespace Penwork

@@ -29,6 +29,7 @@
 // to the next and clears only the part the last fill looked at. A caller that changes the
 // stroke layer or the mask while a fill may still grow calls Settle first, so the passes go on
 // seeing the pixels as they were at the start.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -104,16 +105,32 @@ private:
     // Open and not filled: a pixel the fill may still take.
     static bool Takes(uint8_t s) { return (s & (Open | Filled)) == Open; }
     // Half the width of the current disc on row y (its columns are aX - half ... aX + half), or
-    // -1 where the row misses it.
-    int HalfChord(int y);
+    // -1 where the row misses it, found for every row at the start of a pass.
+    void FindChords();
+    int HalfChord(int y) const { return halfChord[static_cast<size_t>(y)]; }
+    // The bounds of what a pass fills, kept by the pass in locals (not in members, whose
+    // stores the byte stores of the state would make the compiler redo).
+    struct Box {
+        int x0, y0, x1, y1;
+        void Add(int y, int a, int b) {
+            x0 = std::min(x0, a);
+            x1 = std::max(x1, b);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    };
+    // The pixels x0 ... x1 of a row; none when x0 > x1.
+    struct Run {
+        int x0, x1;
+    };
     // A pass while the region is the whole disc: false, with nothing filled, when the ring it
     // adds is not all open.
-    bool DiscPass();
+    bool DiscPass(Box& filled);
     // The search's starting points around the disc filled so far.
     void StartAroundDisc();
     void FillRun(int y, int x0, int x1);
     // Grows a span from a reached pixel, fills it and looks along its neighbouring rows.
-    void Span(int x, int y);
+    Run Span(int x, int y);
     // Row y over the columns x0 ... x1 next to a span just filled.
     void Scan(int y, int x0, int x1);
     void Queue(std::vector<Point>& queue, const Row& row, int x, int y) {
@@ -135,7 +152,6 @@ private:
     int stride = 0;
     int curW = 0;
     int r2 = 0;
-    int passNumber = 0;
     bool hasRegion = false;
     // The region is still the whole disc; `discHalf` is its half width per row (-1: none).
     bool wholeDisc = false;
@@ -149,15 +165,13 @@ private:
     int knownX0 = 0, knownY0 = 0, knownX1 = -1, knownY1 = -1;
     const Color32* source = nullptr;
     const uint8_t* maskFlags = nullptr;
-    // Per row, the disc's half width and the pass it was found for.
+    // Per row, the current disc's half width.
     std::vector<int> halfChord;
-    std::vector<int> chordPass;
     // Reached pixels to grow spans from in this pass, and those waiting for the next.
     std::vector<Point> now;
     std::vector<Point> later;
     // Set during a pass.
     Color32* pixels = nullptr;
-    int minX = 0, minY = 0, maxX = -1, maxY = -1;
 };
 
 }  // namespace Penwork
