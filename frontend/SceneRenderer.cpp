@@ -108,6 +108,36 @@ bool Uncovered(SDL_Rect& r, const std::vector<SDL_Rect>& covers) {
     return !Empty(r);
 }
 
+// The parts of `r` outside the covers that make a large hole in it, added to `out`: each such
+// cover splits a part into the strips above and below it and the pieces left and right of
+// it. Small holes are drawn over; a few parts at most keep the clipping cheap.
+void CutHoles(const SDL_Rect& r, const std::vector<SDL_Rect>& covers, std::vector<SDL_Rect>& out) {
+    constexpr size_t MostParts = 8;
+    constexpr int64_t SmallestHole = 64 * 64;
+    const size_t start = out.size();
+    out.push_back(r);
+    for (const SDL_Rect& c : covers) {
+        size_t i = start;
+        while (i < out.size()) {
+            SDL_Rect p = out[i], hole;
+            if (out.size() - start + 3 > MostParts || !Intersect(p, c, hole) ||
+                int64_t{hole.w} * hole.h < SmallestHole) {
+                ++i;
+                continue;
+            }
+            const SDL_Rect rest[4] = {
+                {p.x, p.y, p.w, hole.y - p.y},
+                {p.x, hole.y + hole.h, p.w, p.y + p.h - hole.y - hole.h},
+                {p.x, hole.y, hole.x - p.x, hole.h},
+                {hole.x + hole.w, hole.y, p.x + p.w - hole.x - hole.w, hole.h}};
+            out.erase(out.begin() + static_cast<long>(i));
+            // The parts that take its place lie outside this cover: go on after them.
+            for (const SDL_Rect& part : rest)
+                if (!Empty(part)) out.insert(out.begin() + static_cast<long>(i++), part);
+        }
+    }
+}
+
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -184,11 +214,17 @@ void SceneRenderer::Replay() {
     std::vector<char> skip(n);
     std::vector<SDL_Rect> reaches(n);
     std::vector<SDL_Rect> covers;
+    // Each command's part of `pieces`: what is left of its reach once the covers are cut out.
+    std::vector<std::pair<uint32_t, uint32_t>> parts(n);
+    std::vector<SDL_Rect> pieces;
     for (const SDL_Rect& area : damage) {
-        // Back to front: what a later opaque rectangle covers whole is not drawn at all, and
-        // what one covers across a whole side is cut off (the clear under a background that
-        // leaves a strip of the screen, a panel under a full-width bar).
+        // Back to front: what a later opaque rectangle covers whole is not drawn at all, what
+        // one covers across a whole side is cut off (the clear under a background that leaves
+        // a strip of the screen, a panel under a full-width bar), and a large hole one makes
+        // inside it is drawn round (the background under the drawing's skin, a panel's
+        // border under its middle).
         covers.clear();
+        pieces.clear();
         for (size_t k = n; k-- > 0;) {
             const Command& c = frame.commands[k];
             SDL_Rect& reach = reaches[k];
@@ -196,16 +232,29 @@ void SceneRenderer::Replay() {
             for (size_t j = 0; !skip[k] && j < covers.size(); ++j)
                 skip[k] = Contains(covers[j], reach);
             if (!skip[k]) skip[k] = !Uncovered(reach, covers);
+            if (!skip[k]) {
+                parts[k].first = static_cast<uint32_t>(pieces.size());
+                CutHoles(reach, covers, pieces);
+                parts[k].second = static_cast<uint32_t>(pieces.size());
+            }
             SDL_Rect covered;
             if (!skip[k] && Intersect(c.covers, area, covered)) covers.push_back(covered);
         }
         for (size_t k = 0; k < n; ++k) {
             if (skip[k]) continue;
             const SDL_Rect& reach = reaches[k];
+            const auto [first, end] = parts[k];
             // Drawn whole, a command needs no clip of its own beyond the one it carries.
-            bool whole = SameRect(area, screen) && Contains(reach, frame.commands[k].bounds);
-            Execute(frame.commands[k], whole ? nullptr : &reach);
-            drawn += static_cast<uint64_t>(reach.w) * static_cast<uint64_t>(reach.h);
+            if (end == first + 1 && SameRect(pieces[first], reach) && SameRect(area, screen) &&
+                Contains(reach, frame.commands[k].bounds)) {
+                Execute(frame.commands[k], nullptr);
+                drawn += static_cast<uint64_t>(reach.w) * static_cast<uint64_t>(reach.h);
+                continue;
+            }
+            for (uint32_t i = first; i < end; ++i) {
+                Execute(frame.commands[k], &pieces[i]);
+                drawn += static_cast<uint64_t>(pieces[i].w) * static_cast<uint64_t>(pieces[i].h);
+            }
         }
     }
     ApplyClip(std::nullopt);

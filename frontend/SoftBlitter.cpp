@@ -8,6 +8,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// On x86-64 the blending loops also come in 32-byte vectors, taken when the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define VR_BLIT_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace frontend {
 
@@ -47,6 +52,93 @@ inline void Put(uint32_t p, uint32_t& dst) {
         dst = Over(p, dst);
 }
 
+#if defined(VR_BLIT_AVX2)
+// The vector loops below in 32-byte steps: each returns how many pixels it did, a multiple of
+// eight, and leaves the rest to the 16-byte and one-pixel loops.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) int BlendRowAvx2(uint8_t* bytes, int count, const uint16_t term[4],
+                                                  uint32_t keep) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keeps = _mm256_set1_epi16(static_cast<short>(keep));
+    const __m256i terms = _mm256_setr_epi16(
+        static_cast<short>(term[0]), static_cast<short>(term[1]), static_cast<short>(term[2]),
+        static_cast<short>(term[3]), static_cast<short>(term[0]), static_cast<short>(term[1]),
+        static_cast<short>(term[2]), static_cast<short>(term[3]), static_cast<short>(term[0]),
+        static_cast<short>(term[1]), static_cast<short>(term[2]), static_cast<short>(term[3]),
+        static_cast<short>(term[0]), static_cast<short>(term[1]), static_cast<short>(term[2]),
+        static_cast<short>(term[3]));
+    const __m256i m257 = _mm256_set1_epi16(257);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(bytes + i * 4);
+        __m256i d = _mm256_loadu_si256(at);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps), terms);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps), terms);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257),
+                                                    _mm256_mulhi_epu16(hi, m257)));
+    }
+    return i;
+}
+
+// Two pixels a 128-bit lane: source · a + destination · (255 - a), rounded over 255.
+__attribute__((target("avx2"))) inline __m256i OverLanes(__m256i s, __m256i sa, __m256i d) {
+    const __m256i all = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i m257 = _mm256_set1_epi16(257);
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sa, 0xff), 0xff);
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s, a),
+                                 _mm256_mullo_epi16(d, _mm256_sub_epi16(all, a)));
+    return _mm256_mulhi_epu16(_mm256_add_epi16(t, half), m257);
+}
+
+__attribute__((target("avx2"))) int PutRunAvx2(const uint32_t* src, uint32_t* dst, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i a = _mm256_and_si256(s, alpha);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+        auto* at = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(at);
+        __m256i full = _mm256_or_si256(s, alpha);
+        __m256i lo = OverLanes(_mm256_unpacklo_epi8(full, zero), _mm256_unpacklo_epi8(s, zero),
+                               _mm256_unpacklo_epi8(d, zero));
+        __m256i hi = OverLanes(_mm256_unpackhi_epi8(full, zero), _mm256_unpackhi_epi8(s, zero),
+                               _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int TintRunAvx2(const uint32_t* src, uint32_t* dst, int count,
+                                                 SDL_Color c) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = _mm256_setr_epi16(c.b, c.g, c.r, c.a, c.b, c.g, c.r, c.a, c.b, c.g, c.r,
+                                           c.a, c.b, c.g, c.r, c.a);
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i m257 = _mm256_set1_epi16(257);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), tint), half);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), tint), half);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257),
+                                                _mm256_mulhi_epu16(hi, m257)));
+    }
+    return i;
+}
+#endif
+
 // A constant colour over a row, byte by byte in 16-bit steps. ARGB8888 words are B, G, R, A
 // in memory. (t + (t >> 8)) >> 8 and the high half of t · 257 are the same number for every
 // 16-bit t, which lets vector code round as Mul255 does with one multiply.
@@ -56,6 +148,9 @@ void BlendRow(uint8_t* bytes, int count, SDL_Color c) {
         static_cast<uint16_t>(c.b * a + 128), static_cast<uint16_t>(c.g * a + 128),
         static_cast<uint16_t>(c.r * a + 128), static_cast<uint16_t>(255 * a + 128)};
     int i = 0;
+#if defined(VR_BLIT_AVX2)
+    if (HasAvx2()) i = BlendRowAvx2(bytes, count, term, keep) * 4;
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
@@ -85,6 +180,9 @@ void BlendRow(uint8_t* bytes, int count, SDL_Color c) {
 // Over's own rounding (which gives the source or the destination back at alpha 255 or 0).
 void PutRun(const uint32_t* src, uint32_t* dst, int count) {
     int i = 0;
+#if defined(VR_BLIT_AVX2)
+    if (HasAvx2()) i = PutRunAvx2(src, dst, count);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
@@ -117,6 +215,28 @@ void PutRun(const uint32_t* src, uint32_t* dst, int count) {
     }
 #endif
     for (; i < count; ++i) Put(src[i], dst[i]);
+}
+
+// Modulate over a run of pixels.
+void TintRun(const uint32_t* src, uint32_t* dst, int count, SDL_Color c) {
+    int i = 0;
+#if defined(VR_BLIT_AVX2)
+    if (HasAvx2()) i = TintRunAvx2(src, dst, count, c);
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_setr_epi16(c.b, c.g, c.r, c.a, c.b, c.g, c.r, c.a);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i m257 = _mm_set1_epi16(257);
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint), half);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_packus_epi16(_mm_mulhi_epu16(lo, m257), _mm_mulhi_epu16(hi, m257)));
+    }
+#endif
+    for (; i < count; ++i) dst[i] = Modulate(src[i], c);
 }
 
 inline uint32_t* Row(SDL_Surface* s, int y) {
@@ -253,8 +373,7 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
             if (sy != gatheredRow) {
                 const uint32_t* texels = src;
                 if (!plain) {
-                    for (int u = low; u <= high; ++u)
-                        tinted[static_cast<size_t>(u - low)] = Modulate(src[u], c);
+                    TintRun(src + low, tinted.data(), high - low + 1, c);
                     texels = tinted.data() - low;
                 }
                 const int* column = columns.data() + first;

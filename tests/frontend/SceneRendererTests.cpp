@@ -186,9 +186,11 @@ TEST(SceneRenderer, DrawsNothingAnOpaquePictureCoversOrThatIsFullyTransparent) {
     EXPECT_EQ(r.Capture().GetPixel32(10, 10), (Color32{30, 60, 90, 255}));
 }
 
-// A background that leaves a strip of the screen: the clear is drawn in the strip alone, and
-// a panel under a full-width bar only where the bar leaves it.
-TEST(SceneRenderer, WhatAnOpaquePictureCoversAcrossAWholeSideIsNotDrawnUnderIt) {
+// A background that leaves a strip of the screen: the clear is drawn in the strip alone, round
+// the foot of a panel over it, the panel under the full-width background only where the
+// background leaves it, and the background round an opaque card in its middle; every pixel
+// is drawn once.
+TEST(SceneRenderer, WhatAnOpaquePictureCoversIsNotDrawnUnderIt) {
     fetest::TestScene scene(
         [&](Scene& s, GameObject& canvas) {
             // Canvas units are 2.5 screen pixels here: the strip is the bottom 40 rows.
@@ -198,17 +200,19 @@ TEST(SceneRenderer, WhatAnOpaquePictureCoversAcrossAWholeSideIsNotDrawnUnderIt) 
             auto& back = fetest::AddRect(s, "Back", &canvas, 0, 100, 1125, 2336);
             back.AddComponent<ui::Image>().sprite = std::make_shared<Sprite>(
                 Sprite::FromTexture(fetest::Solid(8, 8, {30, 60, 90, 255})));
+            auto& card = fetest::AddRect(s, "Card", &canvas, 300, 1000, 500, 600);
+            card.AddComponent<ui::Image>().sprite = std::make_shared<Sprite>(
+                Sprite::FromTexture(fetest::Solid(8, 8, {240, 230, 200, 255})));
         },
         Vec2{W, H});
     frontend::OffscreenRenderer r = Make(true);
     ASSERT_TRUE(r.Render(&scene.scene(), W, H));
     Texture kept = r.Capture();
-    // The background, the clear in the strip and the panel's foot over it: the clear and
-    // the panel are not drawn under the background at all.
-    EXPECT_EQ(r.sceneRenderer().drawnPixels(), uint64_t{W} * H + 200 * 40);
+    EXPECT_EQ(r.sceneRenderer().drawnPixels(), uint64_t{W} * H);
     EXPECT_EQ(kept.GetPixel32(10, 10), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(kept.GetPixel32(200, 10), (Color32{200, 10, 10, 255}));
-    EXPECT_EQ(kept.GetPixel32(200, 500), (Color32{30, 60, 90, 255}));
+    EXPECT_EQ(kept.GetPixel32(400, 500), (Color32{30, 60, 90, 255}));
+    EXPECT_EQ(kept.GetPixel32(200, 500), (Color32{240, 230, 200, 255}));
     // As a renderer that leaves nothing out draws it.
     frontend::OffscreenRenderer whole = Make(false);
     ASSERT_TRUE(whole.Render(&scene.scene(), W, H));
