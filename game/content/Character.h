@@ -29,6 +29,14 @@ public:
     std::shared_ptr<const engine::AnimatorOverrideController> chairAnimation;
     std::shared_ptr<const engine::AnimatorOverrideController> charAnimation;
     std::vector<engine::SpriteRenderer*> tattoos;
+    // The body part each skin area belongs to, beyond the square the drawing screen paints:
+    // its picture above that square and the one below it, beside `tattoos` (either may be
+    // none).
+    struct BodyAround {
+        std::shared_ptr<engine::Sprite> above;
+        std::shared_ptr<engine::Sprite> below;
+    };
+    std::vector<BodyAround> bodyAround;
     std::shared_ptr<engine::Sprite> charIcon;
     bool isVip = false;
 
@@ -47,6 +55,8 @@ public:
     engine::SpriteRenderer* GetTattoo(int index) const;
     // The area the current tattoo goes on.
     engine::SpriteRenderer* TattooRenderer() const { return GetTattoo(tattooIndex); }
+    // The body around the area the current tattoo goes on; none for an index outside them.
+    const BodyAround* TattooBodyAround() const;
     int TattooIndex() const { return tattooIndex; }
     void SetTattooIndex(int index) { tattooIndex = index; }
 

@@ -249,9 +249,8 @@ void BuildTopBar(const Builder& b, GameObject& root, DrawView& view,
     barRect.anchorMin = {0, 1};
     barRect.anchorMax = {1, 1};
     barRect.sizeDelta = {0, TopBarHeight};
-    auto& shade = bar.AddComponent<engine::ui::Image>();
-    shade.color = Color(0.08f, 0.06f, 0.1f, 0.45f);
-    shade.raycastTarget = false;
+    // No shade of its own: the body part above the skin is behind the bar, and the buttons
+    // carry their outlines.
 
     // The customer's portrait sits at the left edge just below the home overlay's cash
     // counter, which keeps the top-left corner on every screen; the right edge holds the

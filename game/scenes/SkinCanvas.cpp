@@ -1,6 +1,7 @@
 #include "game/scenes/SkinCanvas.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -35,6 +36,10 @@ constexpr float GunPixelsPerUnit = 140.0f;
 // The tip marker at scale 1 is the dab of pen width 8: 16 layer pixels across.
 constexpr float MarkerPixelsPerUnit = 128.0f / (16.0f / LayerPixelsPerUnit);
 constexpr int SortingBase = 500;
+// The body part beyond the patch: two pictures drawn a texel to a screen pixel at the
+// reference size (100 pixels per unit, as every picture loads), tucked this far under the
+// patch's top and bottom edges so that no seam shows between them and it.
+constexpr float BodyTuck = 0.2f;
 
 std::shared_ptr<engine::Texture> Layer(const char* name) {
     auto texture = std::make_shared<engine::Texture>(LayerSize, LayerSize);
@@ -75,6 +80,58 @@ std::shared_ptr<const engine::AudioClip> Buzz(engine::Resources* resources) {
     return clip ? std::make_shared<const engine::AudioClip>(std::move(*clip)) : nullptr;
 }
 
+// The run of columns [first, last) about the middle of the picture in which every pixel is
+// opaque; empty when the middle column itself is not.
+std::pair<int, int> OpaqueMiddle(const engine::Texture& picture) {
+    const int width = picture.width(), height = picture.height(), middle = width / 2;
+    int first = 0, last = width;
+    for (int y = 0; y < height; ++y) {
+        const engine::Color32* row = picture.Data32() + static_cast<size_t>(y) * width;
+        if (row[middle].a != 255) return {middle, middle};
+        int left = middle, right = middle + 1;
+        while (left > first && row[left - 1].a == 255) --left;
+        while (right < last && row[right].a == 255) ++right;
+        first = left;
+        last = right;
+    }
+    return {first, last};
+}
+
+// One picture of the body beyond the patch, hung from its centre on the patch's edge and shown
+// as three sprites side by side: the opaque middle and what lies left and right of it. The
+// renderer leaves out what an opaque picture covers, so while the needle works the seated
+// customer behind the middle (who flinches, and so changes every frame) is not drawn again
+// under a body part that hides them.
+struct BodyPiece {
+    engine::SpriteRenderer* parts[3] = {};
+    float pivotY = 0;
+
+    void Show(const std::shared_ptr<engine::Sprite>& loaded) {
+        const engine::Texture* picture = loaded ? loaded->texture.get() : nullptr;
+        if (!picture || picture->width() <= 0 || picture->height() <= 0) {
+            for (engine::SpriteRenderer* part : parts)
+                if (part) part->sprite = nullptr;
+            return;
+        }
+        auto [first, last] = OpaqueMiddle(*picture);
+        const int width = picture->width();
+        const int edges[4] = {0, first, last, width};
+        for (int i = 0; i < 3; ++i) {
+            if (!parts[i]) continue;
+            if (edges[i + 1] <= edges[i]) {
+                parts[i]->sprite = nullptr;
+                continue;
+            }
+            auto sprite = std::make_shared<engine::Sprite>(engine::Sprite::FromTexture(
+                loaded->texture, {0, pivotY}, 100.0f));
+            sprite->rect = {edges[i], 0, edges[i + 1] - edges[i], picture->height()};
+            sprite->pivot.x = (0.5f * static_cast<float>(width) - static_cast<float>(edges[i])) /
+                              static_cast<float>(sprite->rect.width);
+            parts[i]->sprite = std::move(sprite);
+        }
+    }
+};
+
 // Lays the seated customer's own skin under the drawing: the picture of the body part their
 // tattoo goes on (the area the finished drawing is worn on as they leave), in their tone and
 // with its shading. Only the picture under the layers changes; the layers, the mask and the
@@ -82,6 +139,7 @@ std::shared_ptr<const engine::AudioClip> Buzz(engine::Resources* resources) {
 class CustomerSkin : public engine::Component {
 public:
     engine::SpriteRenderer* patch = nullptr;
+    BodyPiece above, below;
 
 protected:
     void Start() override {
@@ -91,6 +149,11 @@ protected:
 
 private:
     void Show(const Character* customer) {
+        // The rest of the body part; a customer without these pictures shows the patch
+        // alone rather than another customer's arm.
+        const Character::BodyAround* body = customer ? customer->TattooBodyAround() : nullptr;
+        above.Show(body ? body->above : nullptr);
+        below.Show(body ? body->below : nullptr);
         engine::SpriteRenderer* area = customer ? customer->TattooRenderer() : nullptr;
         if (!patch || !area || !area->sprite || !area->sprite->texture) return;
         // The area's picture at the patch's own pivot and scale; a picture of another size
@@ -160,7 +223,24 @@ void BuildSkinCanvas(GameSceneParts& parts) {
     patch.sprite = Picture(resources, "Characters/mia/area_forearm", {0.5f, 0.5f}, 100.0f);
     // The studio root stays active while the canvas waits hidden, so the skin is ready when
     // the drawing screen opens.
-    parts.studio->AddComponent<CustomerSkin>().patch = &patch;
+    auto& customerSkin = parts.studio->AddComponent<CustomerSkin>();
+    customerSkin.patch = &patch;
+    // The body part goes on beyond the patch, against the studio, a little in shade and with a
+    // stencil line along the patch's edge (both in its pictures), so that the square that can
+    // be painted reads as a part of a person. The patch is opaque and drawn over it, so a
+    // stroke's changed pixels never have it redrawn. It waits empty for the first customer:
+    // nobody draws before someone sits down.
+    auto& above = scene.CreateObject("BodyAbove", &root);
+    above.transform.localPosition = {0, PatchSide / 2 - BodyTuck, 0};
+    auto& below = scene.CreateObject("BodyBelow", &root);
+    below.transform.localPosition = {0, -PatchSide / 2 + BodyTuck, 0};
+    const char* sides[3] = {"Left", "Middle", "Right"};
+    for (int i = 0; i < 3; ++i) {
+        customerSkin.above.parts[i] = &Renderer(scene, sides[i], &above, -1);
+        customerSkin.below.parts[i] = &Renderer(scene, sides[i], &below, -1);
+    }
+    customerSkin.above.pivotY = 0;
+    customerSkin.below.pivotY = 1;
 
     // The committed drawing is the canvas's own sprite: what the scorer reads.
     auto& committed = root.AddComponent<engine::SpriteRenderer>();

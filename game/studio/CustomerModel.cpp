@@ -205,7 +205,11 @@ engine::Vec2 CustomerModel::AreaOffset(const std::string& area) {
 std::vector<std::string> CustomerModel::OwnPictures(const CharacterTemplate& record) {
     std::vector<std::string> paths{record.poses.stand, record.poses.walkA, record.poses.walkB,
                                    record.poses.sit};
-    for (const auto& tattoo : record.tattoos) paths.push_back(tattoo.skin);
+    for (const auto& tattoo : record.tattoos) {
+        paths.push_back(tattoo.skin);
+        paths.push_back(BodyAbove(tattoo.skin));
+        paths.push_back(BodyBelow(tattoo.skin));
+    }
     return paths;
 }
 
@@ -250,6 +254,8 @@ Character& CustomerModel::Build(const CharacterTemplate& record, engine::GameObj
         patch.color.a = 0;
         patch.SetEnabled(false);
         character.tattoos.push_back(&patch);
+        character.bodyAround.push_back({resources.LoadSprite(BodyAbove(record.tattoos[i].skin)),
+                                         resources.LoadSprite(BodyBelow(record.tattoos[i].skin))});
     }
 
     engine::GameObject& bubble = scene.CreateObject("Bubble", &root);

@@ -59,8 +59,13 @@ public:
     static Character& Build(const CharacterTemplate& record, engine::GameObject& parent,
                             engine::Resources& resources);
 
-    // The pictures that are this customer's alone (poses and skin areas), which nobody needs
-    // once they have gone.
+    // The pictures of the body part around a skin area's picture `skin`, above and below the
+    // square the drawing screen paints: "<skin>_above" and "<skin>_below".
+    static std::string BodyAbove(const std::string& skin) { return skin + "_above"; }
+    static std::string BodyBelow(const std::string& skin) { return skin + "_below"; }
+
+    // The pictures that are this customer's alone (poses, skin areas and the body around
+    // them), which nobody needs once they have gone.
     static std::vector<std::string> OwnPictures(const CharacterTemplate& record);
     // Every picture Build loads: the own ones, the icon and the speech bubble.
     static std::vector<std::string> Pictures(const CharacterTemplate& record);

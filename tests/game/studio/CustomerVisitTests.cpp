@@ -158,6 +158,85 @@ TEST(CustomerVisit, ALeavingCustomersOwnPicturesAreLetGo) {
         EXPECT_TRUE(resources.IsLoaded(path)) << path;
 }
 
+// The drawing screen shows the seated customer's own body part: above and below the patch
+// that is painted, the pictures of the area their tattoo goes on, each whole, as wide as the
+// patch and edge to edge with it; the opaque middle of each is a part of its own, so that what
+// it hides is not drawn. Every area of every customer has both pictures.
+TEST(CustomerVisit, TheDrawingScreenShowsTheSeatedCustomersBodyAroundThePatch) {
+    VisitRun run(0);
+    ASSERT_TRUE(run.RunUntil("CharacterSelected", 1));
+    engine::Scene& scene = *run.engine.scenes().current();
+    auto renderer = [&](const std::string& path) {
+        engine::GameObject* object = scene.Find("Studio/SkinCanvas/" + path);
+        return object ? object->GetComponent<engine::SpriteRenderer>() : nullptr;
+    };
+    // Where a renderer's picture lies in the world.
+    auto bounds = [](const engine::SpriteRenderer& r) {
+        engine::Rect local = r.sprite->LocalBounds();
+        engine::Vec3 at = r.transform().position(), scale = r.transform().lossyScale();
+        return engine::Rect{at.x + local.x * scale.x, at.y + local.y * scale.y,
+                            local.width * scale.x, local.height * scale.y};
+    };
+    engine::SpriteRenderer* patch = renderer("SkinPatch");
+    ASSERT_TRUE(patch && patch->sprite);
+    const engine::Rect skin = bounds(*patch);
+    const Character* seated = run.flow().spawnedChar;
+    ASSERT_NE(seated, nullptr);
+    const Character::BodyAround* body = seated->TattooBodyAround();
+    ASSERT_TRUE(body && body->above && body->below);
+
+    for (auto [name, picture] : {std::pair{"BodyAbove", body->above.get()},
+                                 std::pair{"BodyBelow", body->below.get()}}) {
+        SCOPED_TRACE(name);
+        const std::string piece = name;
+        float x = skin.x, y = 0, yMax = 0;
+        int column = 0;
+        for (const char* side : {"Left", "Middle", "Right"}) {
+            engine::SpriteRenderer* part = renderer(piece + "/" + side);
+            ASSERT_NE(part, nullptr) << side;
+            if (!part->sprite) continue;
+            EXPECT_EQ(part->sprite->texture, picture->texture) << side;
+            EXPECT_EQ(part->sprite->rect.x, column) << side;
+            column += part->sprite->rect.width;
+            engine::Rect at = bounds(*part);
+            EXPECT_NEAR(at.x, x, 0.02f) << side;
+            x = at.xMax();
+            y = at.y;
+            yMax = at.yMax();
+            if (std::string(side) == "Middle") {
+                const engine::RectInt& r = part->sprite->rect;
+                for (int py = 0; py < r.height; ++py)
+                    for (int px = r.x; px < r.xMax(); ++px)
+                        ASSERT_EQ(picture->texture->GetPixel32(px, py).a, 255) << px << "," << py;
+            }
+        }
+        EXPECT_EQ(column, picture->texture->width());
+        EXPECT_NEAR(x, skin.xMax(), 0.02f);
+        // Tucked a little under the patch, so that no seam shows, and reaching away from it.
+        if (piece == "BodyAbove") {
+            EXPECT_GT(yMax, skin.yMax());
+            EXPECT_LT(y, skin.yMax());
+            EXPECT_GT(y, skin.yMax() - 0.5f);
+        } else {
+            EXPECT_LT(y, skin.y);
+            EXPECT_GT(yMax, skin.y);
+            EXPECT_LT(yMax, skin.y + 0.5f);
+        }
+    }
+
+    auto& resources = run.engine.Get<engine::Resources>();
+    const CharactersConfig& catalogue = *GameManager::Instance->charactersConfig;
+    for (const auto* pool : {&catalogue.characters, &catalogue.vip})
+        for (const CharacterTemplate& customer : *pool)
+            for (const auto& area : customer.tattoos)
+                for (const std::string& path :
+                     {CustomerModel::BodyAbove(area.skin), CustomerModel::BodyBelow(area.skin)}) {
+                    std::shared_ptr<engine::Texture> picture = resources.LoadTexture(path);
+                    ASSERT_NE(picture, nullptr) << path;
+                    EXPECT_EQ(picture->width(), body->above->texture->width()) << path;
+                }
+}
+
 // The customer is chosen at the call, and their pictures and the prepared tattoo's are decoded
 // ahead while the bell rings; the walk-in takes them.
 TEST(CustomerVisit, TheCalledCustomersPicturesAreDecodedAheadAndTakenAtTheWalkIn) {
