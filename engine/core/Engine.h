@@ -1,6 +1,9 @@
 #pragma once
 // The engine: owns the clock, input, the random generator, the scenes and the services the
-// game reaches through components (GetEngine()). One thread, no locks.
+// game reaches through components (GetEngine()). One thread, no locks: everything the game
+// does runs on the frame loop. The one exception is the asset loader's decode worker (see
+// Resources), which reads and decodes pictures, touches no game state, and hands each one to
+// the frame loop only when a load takes it there.
 //
 // One frame (Step):
 //   pump input -> pending scene load -> Start of new components -> Update -> routines

@@ -54,10 +54,7 @@ void Drawable::Awake() {
         engine::Log::Error("Penwork::Drawable: '" + gameObject().Path() +
                            "' has no committed layer; the canvas is 0 x 0");
     }
-    int width = layer1 ? layer1->width() : 0;
-    int height = layer1 ? layer1->height() : 0;
-    pixels = std::make_unique<Canvas>(width, height, Reset_Colour);
-    driver = std::make_unique<CanvasDriver>(*pixels);
+    PrepareCanvas();
     source = GetComponent<engine::AudioSource>();
 
     // What the scene start asks for; done here so that a canvas that waits hidden still hears
@@ -75,6 +72,16 @@ void Drawable::Awake() {
     }
     ShowHoldBar(false, 0);
     if (startHidden) gameObject().SetActive(false);
+}
+
+void Drawable::PrepareCanvas() {
+    int width = layer1 ? layer1->width() : 0;
+    int height = layer1 ? layer1->height() : 0;
+    if (pixels && pixels->Width() == width && pixels->Height() == height &&
+        pixels->Reset_Colour() == Reset_Colour)
+        return;
+    pixels = std::make_unique<Canvas>(width, height, Reset_Colour);
+    driver = std::make_unique<CanvasDriver>(*pixels);
 }
 
 void Drawable::OnDestroy() {

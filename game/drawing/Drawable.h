@@ -93,6 +93,9 @@ public:
 
     // The pixels, for tests and for the scorer's picture of the drawing.
     const Canvas* canvas() const { return pixels.get(); }
+    // Makes the empty canvas of layer1's size now, for a builder with a frame to spare; Awake
+    // makes it otherwise. Awake keeps one of the right size, which is the canvas it would make.
+    void PrepareCanvas();
     const CanvasDriver* frameDriver() const { return driver.get(); }
     int tattooIndex = 0;
     TattooData tattooData;

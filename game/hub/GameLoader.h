@@ -5,10 +5,10 @@
 // max(waitTime, its loading time). A sceneName that is not in the build logs one error and the
 // boot scene stays on screen.
 //
-// The wait does the new scene's loading ahead, so the frame that builds it is short: the
-// pictures of scenePictures go to the asset loader's worker as the wait begins, and the
-// preparations (reading what the build would read) run one a frame after that. Both only
-// save the build work; a wait that ends first leaves the rest to the build.
+// The wait builds the new scene in the background: a scene added to the build in steps runs
+// one a frame from the frame after the loader starts, and takes over once its last step has
+// run, so the frame it opens in builds nothing. A build that outlasts the wait holds the boot
+// scene on screen until it is done.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,9 +21,6 @@ class GameLoader : public engine::Component {
 public:
     std::string sceneName = "Game";
     float waitTime = 3;
-    // What the new scene's first frame loads, by resource path.
-    std::vector<std::string> scenePictures;
-    std::vector<std::function<void()>> preparations;
     // Run at the moment the switch is allowed, not when the new scene has started.
     std::vector<std::function<void()>> onLoaded;
 
@@ -32,5 +29,4 @@ protected:
 
 private:
     engine::Routine Load();
-    engine::Routine Prepare();
 };

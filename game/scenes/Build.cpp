@@ -10,9 +10,7 @@
 #include "game/services/AdSdkStarter.h"
 
 void BuildSplashScene(engine::Scene& scene) {
-    auto& loader = scene.CreateObject("GameLoader").AddComponent<GameLoader>();
-    loader.scenePictures = GameScenePictures();
-    loader.preparations.push_back([&engine = scene.engine()] { PrepareGameScene(engine); });
+    scene.CreateObject("GameLoader").AddComponent<GameLoader>();
     BuildBootScreen(scene);
     // The consent scene starts the ad network; this starter takes over when the boot scene
     // is the first one a run opens (or stands down if one already runs).
@@ -29,5 +27,6 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
             resources->Prefetch(SplashScenePictures());
     });
     scenes.AddToBuild("Splash", BuildSplashScene);
-    scenes.AddToBuild("Game", BuildGameScene);
+    // Built a step a frame while the boot screen shows.
+    scenes.AddToBuildInSteps("Game", GameSceneSteps);
 }

@@ -10,8 +10,8 @@
 // Adds the game's scenes to the build in order. Build index 0 is where the program starts.
 void RegisterGameScenes(engine::SceneManager& scenes);
 
-// The boot scene: the loader, which opens "Game" after at least 3 seconds, under the boot
-// screen with the game's name.
+// The boot scene: the loader, which builds "Game" a step a frame behind the boot screen with
+// the game's name and opens it after at least 3 seconds.
 void BuildSplashScene(engine::Scene& scene);
 
 // The pictures the boot scene's build loads, which the consent scene before it has decoded

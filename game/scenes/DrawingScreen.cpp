@@ -83,16 +83,6 @@ std::shared_ptr<engine::Sprite> Dimmed(const std::shared_ptr<engine::Sprite>& on
     return sprite;
 }
 
-// Ink i's symbol, drawn in the colour that stands out on that ink.
-std::shared_ptr<engine::Sprite> SymbolSprite(int i) {
-    constexpr int side = 96;
-    auto texture = std::make_shared<engine::Texture>(side, side);
-    texture->SetPixels32(InkSymbols::SymbolPicture(i, side, InkSymbols::MarkColour(i)));
-    texture->Apply();
-    texture->SetName("ink_symbol_" + std::to_string(i));
-    return std::make_shared<engine::Sprite>(engine::Sprite::FromTexture(std::move(texture)));
-}
-
 std::shared_ptr<const engine::AudioClip> Sound(engine::Resources* resources, const char* name) {
     if (!resources) return nullptr;
     std::string path = std::string("Resources/Sounds/") + name + ".wav";
@@ -142,6 +132,8 @@ std::shared_ptr<const engine::AnimatorController> EmojiPop() {
 struct Builder {
     engine::Scene& scene;
     engine::Resources* resources;
+    // The colour buttons' symbols drawn ahead, by ink.
+    std::vector<std::shared_ptr<engine::Sprite>> inkSymbols;
 
     std::shared_ptr<engine::Sprite> Picture(const char* path) const {
         return resources && *path ? resources->LoadSprite(path) : nullptr;
@@ -352,7 +344,9 @@ void BuildPanels(const Builder& b, GameObject& tray, DrawViewController& control
         item.icon->color = Color::From32(DrawViewController::palette[i].colour);
         GameObject& symbol = b.Fill("Symbol", item.btn->gameObject(), 26);
         auto& mark = symbol.AddComponent<engine::ui::Image>();
-        mark.sprite = SymbolSprite(i);
+        auto ahead = static_cast<size_t>(i);
+        mark.sprite = ahead < b.inkSymbols.size() && b.inkSymbols[ahead] ? b.inkSymbols[ahead]
+                                                                         : InkSymbolSprite(i);
         mark.raycastTarget = false;
         marks.marks.push_back(&symbol);
         GameObject& caption =
@@ -491,10 +485,19 @@ FinishView& BuildPrompt(const Builder& b, GameSceneParts& parts) {
 
 // --- The screen -----------------------------------------------------------------------------
 
+std::shared_ptr<engine::Sprite> InkSymbolSprite(int i) {
+    constexpr int side = 96;
+    auto texture = std::make_shared<engine::Texture>(side, side);
+    texture->SetPixels32(InkSymbols::SymbolPicture(i, side, InkSymbols::MarkColour(i)));
+    texture->Apply();
+    texture->SetName("ink_symbol_" + std::to_string(i));
+    return std::make_shared<engine::Sprite>(engine::Sprite::FromTexture(std::move(texture)));
+}
+
 void BuildDrawingScreen(GameSceneParts& parts) {
     engine::Scene& scene = *parts.scene;
     if (!parts.canvas) return;
-    Builder b{scene, scene.engine().Find<engine::Resources>()};
+    Builder b{scene, scene.engine().Find<engine::Resources>(), parts.inkSymbolSprites};
 
     auto& controller =
         scene.CreateObject("DrawViewController").AddComponent<DrawViewController>();

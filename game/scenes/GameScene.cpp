@@ -19,6 +19,8 @@
 #include "game/base/GameManager.h"
 #include "game/content/ContentCatalogue.h"
 #include "game/economy/TattooGunSkinController.h"
+#include "game/drawing/Drawable.h"
+#include "game/drawing/InkSymbols.h"
 #include "game/scenes/BookScreen.h"
 #include "game/scenes/DayEndScreen.h"
 #include "game/scenes/DrawingScreen.h"
@@ -114,58 +116,80 @@ void RaiseOverHomeOverlay(GameSceneParts& parts) {
 
 }  // namespace
 
-void BuildGameScene(engine::Scene& scene) {
-    GameSceneParts parts;
-    parts.scene = &scene;
-    // The hub comes first: its start-up runs before any other component's.
-    auto& hub = scene.CreateObject("GameManager").AddComponent<GameManager>();
-    parts.hub = &hub;
-    if (ContentCatalogue* content = Catalogue(scene.engine())) {
-        parts.content = content;
-        hub.tattooConfigA = &content->tattooConfig;
-        hub.charactersConfig = &content->charactersConfig;
-        hub.tattooGunSkinConfig = &content->gunSkinConfig;
-        hub.tattooRequestConfig = &content->requestConfig;
-    }
-    hub.audioManager = &scene.CreateObject("AudioManager").AddComponent<AudioManager>();
-    parts.audioManager = hub.audioManager;
-    auto& ads = scene.CreateObject("SDKInitializer").AddComponent<SDKInitializer>();
-    ads.audioManager = hub.audioManager;
-    hub.sdkInitializer = &ads;
-    hub.adService = &ads;
-    parts.sdkInitializer = &ads;
-    hub.tattooGunSkinController =
-        &scene.CreateObject("TattooGunSkinController").AddComponent<TattooGunSkinController>();
-
-    BuildRoots(parts);
-    // The screens, bottom to top; each builder fills its section of the parts.
-    BuildStudioFloor(parts);
-    BuildSkinCanvas(parts);
-    BuildDrawingScreen(parts);
-    BuildResultsScreen(parts);
-    AddResultsFlourishes(parts);
-    BuildHomeOverlay(parts);
-    // The consent reminder belongs to the home screen: every pop-up covers it.
-    BuildWarningOverlay(parts);
-    RaiseOverHomeOverlay(parts);
-    BuildBookScreen(parts);
-    BuildStoreUpgradeScreen(parts);
-    BuildGunSkinScreen(parts);
+engine::SceneManager::Steps GameSceneSteps(engine::Scene& scene) {
+    auto parts = std::make_shared<GameSceneParts>();
+    parts->scene = &scene;
+    engine::Engine& engine = scene.engine();
+    engine::SceneManager::Steps steps;
+    // What the build reads and makes before it places anything, so the worker has the
+    // pictures decoded by the time a screen takes them: the pictures go to it first.
+    steps.push_back([&engine] {
+        if (auto* resources = engine.Find<engine::Resources>())
+            resources->Prefetch(GameScenePictures());
+    });
+    steps.push_back([&engine] { Catalogue(engine); });
+    steps.push_back([&engine] {
+        if (auto* resources = engine.Find<engine::Resources>())
+            for (const std::string& path : GameSceneSounds()) resources->LoadBytes(path);
+    });
+    for (int ink = 0; ink < InkSymbols::count; ++ink)
+        steps.push_back([parts, ink] {
+            parts->inkSymbolSprites.resize(InkSymbols::count);
+            parts->inkSymbolSprites[static_cast<size_t>(ink)] = InkSymbolSprite(ink);
+        });
+    steps.push_back([parts] {
+        engine::Scene& scene = *parts->scene;
+        // The hub comes first: its start-up runs before any other component's.
+        auto& hub = scene.CreateObject("GameManager").AddComponent<GameManager>();
+        parts->hub = &hub;
+        if (ContentCatalogue* content = Catalogue(scene.engine())) {
+            parts->content = content;
+            hub.tattooConfigA = &content->tattooConfig;
+            hub.charactersConfig = &content->charactersConfig;
+            hub.tattooGunSkinConfig = &content->gunSkinConfig;
+            hub.tattooRequestConfig = &content->requestConfig;
+        }
+        hub.audioManager = &scene.CreateObject("AudioManager").AddComponent<AudioManager>();
+        parts->audioManager = hub.audioManager;
+        auto& ads = scene.CreateObject("SDKInitializer").AddComponent<SDKInitializer>();
+        ads.audioManager = hub.audioManager;
+        hub.sdkInitializer = &ads;
+        hub.adService = &ads;
+        parts->sdkInitializer = &ads;
+        hub.tattooGunSkinController =
+            &scene.CreateObject("TattooGunSkinController").AddComponent<TattooGunSkinController>();
+        BuildRoots(*parts);
+    });
+    // The screens, bottom to top, one a frame; each builder fills its section of the parts.
+    steps.push_back([parts] { BuildStudioFloor(*parts); });
+    steps.push_back([parts] { BuildSkinCanvas(*parts); });
+    // The drawing's empty canvas, which the skin canvas would otherwise make as it wakes.
+    steps.push_back([parts] {
+        if (parts->drawable) parts->drawable->PrepareCanvas();
+    });
+    for (void (*screen)(GameSceneParts&) :
+         {BuildDrawingScreen, BuildResultsScreen, AddResultsFlourishes, BuildHomeOverlay})
+        steps.push_back([parts, screen] { screen(*parts); });
+    steps.push_back([parts] {
+        // The consent reminder belongs to the home screen: every pop-up covers it.
+        BuildWarningOverlay(*parts);
+        RaiseOverHomeOverlay(*parts);
+    });
     // The pop-ups over the home screen; a VIP who walks in while the day end is up waits
     // under it.
-    BuildVipOfferScreen(parts);
-    BuildGiftBoxScreen(parts);
-    BuildSpecialOfferScreen(parts);
-    BuildDayEndScreen(parts);
-    BuildSettingsScreen(parts);
-    LinkStudioFloor(parts);
-    BuildLogConsole(scene, hub);
+    for (void (*screen)(GameSceneParts&) :
+         {BuildBookScreen, BuildStoreUpgradeScreen, BuildGunSkinScreen, BuildVipOfferScreen,
+          BuildGiftBoxScreen, BuildSpecialOfferScreen, BuildDayEndScreen, BuildSettingsScreen})
+        steps.push_back([parts, screen] { screen(*parts); });
+    steps.push_back([parts] {
+        LinkStudioFloor(*parts);
+        if (parts->hub) BuildLogConsole(*parts->scene, *parts->hub);
+    });
+    return steps;
 }
 
-void PrepareGameScene(engine::Engine& engine) {
-    Catalogue(engine);
-    if (auto* resources = engine.Find<engine::Resources>())
-        for (const std::string& path : GameSceneSounds()) resources->LoadBytes(path);
+void BuildGameScene(engine::Scene& scene) {
+    for (const auto& step : GameSceneSteps(scene)) step();
 }
 
 std::vector<std::string> GameSceneSounds() {

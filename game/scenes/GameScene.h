@@ -6,15 +6,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
+// The build in steps, for the boot scene's loader to spread over its frames: the pictures of
+// GameScenePictures go to the loader's worker first, the catalogues (once per process) and
+// the sounds are read and the ink symbols drawn, then the screens are built one a step, so no
+// frame holds more than one screen's build.
+engine::SceneManager::Steps GameSceneSteps(engine::Scene& scene);
+// All the steps at once.
 void BuildGameScene(engine::Scene& scene);
 
-// Reads what the build would read, so that a build after it finds it read: the catalogues
-// (once per process) and the sounds of GameSceneSounds.
-void PrepareGameScene(engine::Engine& engine);
 // The sound files the scene's build loads, by the path the resources read them by.
 std::vector<std::string> GameSceneSounds();
 
-// Every picture the scene's build and first frame load, for the boot scene to have decoded
-// ahead. A picture a builder adds goes here too (a test compares the two).
+// Every picture the scene's build and first frame load, decoded ahead by the build's first
+// step. A picture a builder adds goes here too (a test compares the two).
 std::vector<std::string> GameScenePictures();

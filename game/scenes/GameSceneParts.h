@@ -5,12 +5,14 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 class Camera;
 class SpriteRenderer;
 class Texture;
+struct Sprite;
 class GameObject;
 class Scene;
 namespace ui {
@@ -77,6 +79,9 @@ struct GameSceneParts {
     float skinCameraSize = 0;
 
     // --- Drawing screen ---
+    // The colour buttons' ink symbols, drawn ahead in steps of their own (see InkSymbolSprite);
+    // the builder draws any that is missing.
+    std::vector<std::shared_ptr<engine::Sprite>> inkSymbolSprites;
     // "Canvas/DrawingScreen", hidden until a tattoo is selected, and its prompt
     // "Canvas/FinishView" above it; the controller "DrawViewController" is a root object.
     DrawViewController* drawViewController = nullptr;

@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -96,4 +101,108 @@ TEST(SceneManager, TraceReportsSceneLoads) {
     EXPECT_EQ(events[0]["type"], "scene");
     EXPECT_EQ(events[0]["name"], "Splash");
     EXPECT_EQ(events[0]["frame"], 1);
+}
+
+namespace {
+// "Game" built in three steps, each noting the frame it ran in; the second adds a component
+// that records its lifecycle.
+struct SteppedGame {
+    std::vector<uint64_t> stepFrames;
+    std::vector<std::string> lifecycle;
+    bool failSecond = false;
+    void AddTo(Engine& e) {
+        e.scenes().AddToBuild("Splash", [](Scene& s) {
+            s.CreateObject("SplashRoot").AddComponent<Built>();
+        });
+        e.scenes().AddToBuildInSteps("Game", [this, &e](Scene& s) {
+            SceneManager::Steps steps;
+            steps.push_back([this, &e] { stepFrames.push_back(e.time().frameCount); });
+            steps.push_back([this, &e, &s] {
+                stepFrames.push_back(e.time().frameCount);
+                if (failSecond) throw std::runtime_error("no picture");
+                s.CreateObject("GameRoot").AddComponent<enginetest::Recorder>(lifecycle, "root");
+            });
+            steps.push_back([this, &e] { stepFrames.push_back(e.time().frameCount); });
+            return steps;
+        });
+    }
+};
+}  // namespace
+
+TEST(SceneManager, ASceneInStepsIsBuiltAStepAFrameUnseenAndWakesWhenItTakesOver) {
+    // Before the engine: its scene's components write into it until the engine goes.
+    SteppedGame game;
+    Engine e;
+    game.AddTo(e);
+    std::vector<nlohmann::json> events;
+    e.SetTraceSink([&](const nlohmann::json& j) { events.push_back(j); });
+    e.scenes().LoadScene("Splash");
+    e.Step(1.0 / 60);
+    // Allowed at once, it still waits for its last step.
+    auto op = e.scenes().LoadSceneAsync("Game");
+    ASSERT_NE(op, nullptr);
+    Built::destroyed = 0;
+    for (int i = 0; i < 3; ++i) {
+        e.Step(1.0 / 60);
+        EXPECT_EQ(e.scenes().current()->name(), "Splash");
+        EXPECT_EQ(e.scenes().current()->Find("GameRoot"), nullptr);
+        EXPECT_FALSE(op->isDone());
+    }
+    EXPECT_EQ(game.stepFrames, (std::vector<uint64_t>{2, 3, 4}));
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    // Built, but nothing woke while the boot scene was current.
+    EXPECT_EQ(game.lifecycle, std::vector<std::string>{});
+    EXPECT_EQ(Built::destroyed, 0);
+
+    e.Step(1.0 / 60);
+    EXPECT_TRUE(op->isDone());
+    ASSERT_EQ(e.scenes().current()->name(), "Game");
+    EXPECT_NE(e.scenes().current()->Find("GameRoot"), nullptr);
+    EXPECT_EQ(Built::destroyed, 1);
+    EXPECT_EQ(game.lifecycle, (std::vector<std::string>{"root.Awake", "root.OnEnable",
+                                                        "root.Start", "root.Update",
+                                                        "root.LateUpdate"}));
+    // The trace names the scene in the frame it takes over, as for a scene built at once.
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["name"], "Game");
+    EXPECT_EQ(events[1]["frame"], 5);
+}
+
+TEST(SceneManager, APlainLoadOfASceneInStepsRunsThemAllInItsFrame) {
+    // Before the engine: its scene's components write into it until the engine goes.
+    SteppedGame game;
+    Engine e;
+    game.AddTo(e);
+    e.scenes().LoadScene("Game");
+    e.Step(1.0 / 60);
+    ASSERT_EQ(e.scenes().current()->name(), "Game");
+    EXPECT_EQ(game.stepFrames, (std::vector<uint64_t>{1, 1, 1}));
+    EXPECT_EQ(game.lifecycle.front(), "root.Awake");
+}
+
+TEST(SceneManager, AStepThatFailsEndsTheBuildThereWithOneLine) {
+    for (bool stepped : {true, false}) {
+        SCOPED_TRACE(stepped ? "in the background" : "at once");
+        SteppedGame game;
+        Engine e;
+        game.failSecond = true;
+        game.AddTo(e);
+        std::vector<std::string> lines;
+        int id = Log::AddListener([&](LogKind k, const std::string& t) {
+            if (k == LogKind::Exception) lines.push_back(t);
+        });
+        e.scenes().LoadScene("Splash");
+        e.Step(1.0 / 60);
+        if (stepped)
+            e.scenes().LoadSceneAsync("Game");
+        else
+            e.scenes().LoadScene("Game");
+        for (int i = 0; i < 4; ++i) e.Step(1.0 / 60);
+        Log::RemoveListener(id);
+        // The scene takes over as far as it was built, as after a builder that throws.
+        EXPECT_EQ(e.scenes().current()->name(), "Game");
+        EXPECT_EQ(game.stepFrames.size(), 2u);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("no picture"), std::string::npos);
+    }
 }

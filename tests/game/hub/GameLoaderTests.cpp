@@ -138,9 +138,9 @@ TEST(GameBoot, TheProgramStartsAtTheConsentSceneThenSplashAndTheHubStartsUpInOrd
     EXPECT_EQ(engine.scenes().current()->Roots().front()->name, "GameManager");
 }
 
-// The real boot: the splash hands the game scene's pictures to the loader's worker, and the
-// frame that builds the game scene takes them decoded; it decodes none of its own and none
-// that it does not use.
+// The real boot: the game scene's first build step hands its pictures to the loader's worker,
+// and the steps that build the screens take them decoded; the build decodes none of its own
+// and none that it does not use.
 TEST(GameLoader, TheGameScenesPicturesAreDecodedAheadDuringTheSplash) {
     storagetest::TempFolder data;
     engine::Engine engine;
@@ -153,6 +153,8 @@ TEST(GameLoader, TheGameScenesPicturesAreDecodedAheadDuringTheSplash) {
     engine::SocialSdk::Install(engine);
     RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene("Splash");
+    // The boot scene's frame, then the first of the game scene's build.
+    engine.Step(kStep);
     engine.Step(kStep);
 
     auto& resources = engine.Get<engine::Resources>();
