@@ -217,6 +217,8 @@ void SceneRenderer::Replay() {
     // Each command's part of `pieces`: what is left of its reach once the covers are cut out.
     std::vector<std::pair<uint32_t, uint32_t>> parts(n);
     std::vector<SDL_Rect> pieces;
+    std::vector<size_t> runs(n, 1);
+    for (size_t k = 0; blitter && k < n; k += runs[k]) runs[k] = LayerRun(k);
     for (const SDL_Rect& area : damage) {
         // Back to front: what a later opaque rectangle covers whole is not drawn at all, what
         // one covers across a whole side is cut off (the clear under a background that leaves
@@ -244,6 +246,16 @@ void SceneRenderer::Replay() {
             if (skip[k]) continue;
             const SDL_Rect& reach = reaches[k];
             const auto [first, end] = parts[k];
+            // Layers over an opaque picture are drawn with it where it is drawn; what they
+            // would draw elsewhere a later opaque picture covers.
+            if (const size_t layers = runs[k]; layers > 1) {
+                for (uint32_t i = first; i < end; ++i) {
+                    ExecuteLayers(k, layers, pieces[i]);
+                    drawn += static_cast<uint64_t>(pieces[i].w) * static_cast<uint64_t>(pieces[i].h);
+                }
+                k += layers - 1;
+                continue;
+            }
             // Drawn whole, a command needs no clip of its own beyond the one it carries.
             if (end == first + 1 && SameRect(pieces[first], reach) && SameRect(area, screen) &&
                 Contains(reach, frame.commands[k].bounds)) {
@@ -463,6 +475,46 @@ void SceneRenderer::Execute(const Command& c, const SDL_Rect* area) {
                                static_cast<int>(c.indexCount));
             return;
     }
+}
+
+size_t SceneRenderer::LayerRun(size_t first) const {
+    constexpr size_t MostLayers = 8;
+    const auto& all = frame.commands;
+    const Command& base = all[first];
+    if (base.kind != Command::Kind::Copy || !base.texture || !base.hasContent ||
+        !base.opaqueTexture || base.color.a != 255)
+        return 1;
+    size_t count = 1;
+    while (first + count < all.size() && count < MostLayers) {
+        const Command& c = all[first + count];
+        // Over the same texels, to the same place, under the same clip; a layer that covers
+        // what is under it would hide the ones before it from the renderer's own culling.
+        bool same = c.kind == Command::Kind::Copy && c.texture && c.hasContent &&
+                    SameRect(c.from, base.from) && c.to.x == base.to.x && c.to.y == base.to.y &&
+                    c.to.w == base.to.w && c.to.h == base.to.h && c.flipX == base.flipX &&
+                    c.flipY == base.flipY && c.clipped == base.clipped &&
+                    (!c.clipped || SameRect(c.clip, base.clip)) && Empty(c.covers);
+        if (!same) break;
+        ++count;
+    }
+    return count;
+}
+
+void SceneRenderer::ExecuteLayers(size_t first, size_t count, const SDL_Rect& area) {
+    const Command& base = frame.commands[first];
+    std::vector<SoftBlitter::Layer> layers(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Command& c = frame.commands[first + i];
+        layers[i] = {c.texture, c.stamp, c.before, c.changed, c.color};
+    }
+    SDL_Rect in;
+    if (!Intersect(base.clipped ? base.clip : area, area, in)) return;
+    ApplyClip(in);
+    SDL_RenderFlush(renderer);
+    if (blitter->CopyLayers(layers.data(), static_cast<int>(count), base.from, base.to,
+                            base.flipX, base.flipY))
+        return;
+    for (size_t i = 0; i < count; ++i) Execute(frame.commands[first + i], &area);
 }
 
 void SceneRenderer::FillRect(const engine::Rect& r, engine::Color color) {
@@ -776,6 +828,7 @@ bool SceneRenderer::CopyUpright(SDL_Texture* texture, const TextureCache::Facts*
         c.opaqueTexture = facts->opaque || (blitter && color.a == 255 &&
                                             TextureCache::OpaqueWithin(texture, *facts, c.from));
         c.changed = facts->changed;
+        c.before = facts->before;
     }
     Push(c);
     return true;

@@ -103,8 +103,9 @@ private:
         bool hasContent = false;
         SDL_Rect content{};
         bool opaqueTexture = false;
-        // What of the picture went up this frame (texture pixels).
+        // What of the picture went up this frame (texture pixels), and its stamp before.
         SDL_Rect changed{};
+        uint64_t before = 0;
         // Triangles: their part of the frame's vertices and indices.
         uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         // Screen pixels it may write (its clip applied), and those it makes opaque whatever
@@ -126,6 +127,10 @@ private:
     bool Damage(std::vector<SDL_Rect>& areas) const;
     void Push(Command command);
     void Execute(const Command& command, const SDL_Rect* area);
+    // How many commands from `first` on copy the same texels to the same place over an
+    // opaque first one, so the blitter may composite them as one picture (1: none).
+    size_t LayerRun(size_t first) const;
+    void ExecuteLayers(size_t first, size_t count, const SDL_Rect& area);
     void ApplyClip(const std::optional<SDL_Rect>& clip);
 
     void DrawWorld(const engine::Scene& scene, const engine::Camera& camera);

@@ -313,7 +313,17 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    CopyPixels(static_cast<const uint8_t*>(pixels), pitch, th, from, to, c, flipX, flipY,
+               content, opaque);
+    SDL_UnlockTexture(texture);
+    return true;
+}
 
+void SoftBlitter::CopyPixels(const uint8_t* pixels, int pitch, int th,
+                             const SDL_Rect& from, const SDL_FRect& to, SDL_Color c, bool flipX,
+                             bool flipY, const SDL_Rect* content, bool opaque) {
+    SDL_Rect whole, area;
+    if (!Area(to, whole, area) || from.w <= 0 || from.h <= 0) return;
     // The source column of each destination column: nearest to the pixel's centre.
     columns.resize(static_cast<size_t>(area.w));
     for (int i = 0; i < area.w; ++i) {
@@ -390,7 +400,110 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
         writtenY = y;
         writtenRow = sy;
     }
-    SDL_UnlockTexture(texture);
+}
+
+bool SoftBlitter::LayersKey::operator==(const LayersKey& o) const {
+    return textures == o.textures && colors == o.colors && from.x == o.from.x &&
+           from.y == o.from.y && from.w == o.from.w && from.h == o.from.h;
+}
+
+size_t SoftBlitter::LayersHash::operator()(const LayersKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (const void* t : k.textures) mix(reinterpret_cast<uintptr_t>(t));
+    for (uint32_t c : k.colors) mix(c);
+    mix(static_cast<uint64_t>(k.from.x) << 32 | static_cast<uint32_t>(k.from.y));
+    mix(static_cast<uint64_t>(k.from.w) << 32 | static_cast<uint32_t>(k.from.h));
+    return static_cast<size_t>(h);
+}
+
+bool SoftBlitter::CopyLayers(const Layer* layers, int count, const SDL_Rect& from,
+                             const SDL_FRect& to, bool flipX, bool flipY) {
+    if (count < 1 || from.w <= 0 || from.h <= 0) return true;
+    struct Locked {
+        const uint8_t* pixels = nullptr;
+        int pitch = 0;
+    };
+    std::vector<Locked> locked(static_cast<size_t>(count));
+    auto unlock = [&](int n) {
+        for (int i = 0; i < n; ++i) SDL_UnlockTexture(layers[i].texture);
+    };
+    LayersKey key;
+    key.from = from;
+    for (int i = 0; i < count; ++i) {
+        const Layer& l = layers[i];
+        Uint32 format = 0;
+        int tw = 0, th = 0;
+        void* p = nullptr;
+        if (SDL_QueryTexture(l.texture, &format, nullptr, &tw, &th) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || from.x < 0 || from.y < 0 ||
+            from.x + from.w > tw || from.y + from.h > th ||
+            SDL_LockTexture(l.texture, nullptr, &p, &locked[static_cast<size_t>(i)].pitch) != 0) {
+            unlock(i);
+            return false;
+        }
+        locked[static_cast<size_t>(i)].pixels = static_cast<const uint8_t*>(p);
+        key.textures.push_back(l.texture);
+        key.colors.push_back(uint32_t{l.color.a} << 24 | uint32_t{l.color.r} << 16 |
+                             uint32_t{l.color.g} << 8 | l.color.b);
+    }
+    Composite& composite = composites[key];
+    composite.idle = 0;
+    // What to composite again: everything for a new picture or a layer whose changes are not
+    // all known, else what changed in the layers since it was made.
+    SDL_Rect redo{0, 0, 0, 0};
+    const SDL_Rect all{0, 0, from.w, from.h};
+    bool everything = composite.stamps.size() != static_cast<size_t>(count);
+    for (int i = 0; i < count && !everything; ++i) {
+        const Layer& l = layers[i];
+        const uint64_t kept = composite.stamps[static_cast<size_t>(i)];
+        if (l.stamp == kept) continue;
+        if (l.before != kept || l.changed.w <= 0 || l.changed.h <= 0) {
+            everything = true;
+            break;
+        }
+        SDL_Rect part{l.changed.x - from.x, l.changed.y - from.y, l.changed.w, l.changed.h};
+        if (!SDL_IntersectRect(&part, &all, &part)) continue;
+        if (redo.w <= 0 || redo.h <= 0)
+            redo = part;
+        else
+            SDL_UnionRect(&redo, &part, &redo);
+    }
+    if (everything) {
+        redo = all;
+        composite.pixels.assign(static_cast<size_t>(from.w) * static_cast<size_t>(from.h), 0);
+    }
+    composite.stamps.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) composite.stamps[static_cast<size_t>(i)] = layers[i].stamp;
+    // Each texel as the copies in turn leave it: the first layer's, tinted, then each other
+    // layer's tinted texel over it.
+    rowPixels.resize(static_cast<size_t>(std::max(redo.w, 0)));
+    for (int y = redo.y; y < redo.y + redo.h; ++y) {
+        uint32_t* out = composite.pixels.data() + static_cast<size_t>(y) * from.w + redo.x;
+        for (int i = 0; i < count; ++i) {
+            const Layer& l = layers[i];
+            const auto* src = reinterpret_cast<const uint32_t*>(
+                                  locked[static_cast<size_t>(i)].pixels +
+                                  static_cast<size_t>(from.y + y) *
+                                      static_cast<size_t>(locked[static_cast<size_t>(i)].pitch)) +
+                              from.x + redo.x;
+            const bool plain = l.color.r == 255 && l.color.g == 255 && l.color.b == 255 &&
+                               l.color.a == 255;
+            const uint32_t* run = src;
+            if (!plain) {
+                TintRun(src, rowPixels.data(), redo.w, l.color);
+                run = rowPixels.data();
+            }
+            if (i == 0)
+                std::copy(run, run + redo.w, out);
+            else
+                PutRun(run, out, redo.w);
+        }
+    }
+    unlock(count);
+    const SDL_Rect inside{0, 0, from.w, from.h};
+    CopyPixels(reinterpret_cast<const uint8_t*>(composite.pixels.data()), from.w * 4,
+               from.h, inside, to, {255, 255, 255, 255}, flipX, flipY, nullptr, true);
     return true;
 }
 
@@ -670,6 +783,8 @@ void SoftBlitter::EndFrame() {
     constexpr int IdleFrames = 8;
     for (auto it = turnedPictures.begin(); it != turnedPictures.end();)
         it = ++it->second.idle > IdleFrames ? turnedPictures.erase(it) : std::next(it);
+    for (auto it = composites.begin(); it != composites.end();)
+        it = ++it->second.idle > IdleFrames ? composites.erase(it) : std::next(it);
 }
 
 }  // namespace frontend

@@ -30,6 +30,23 @@ public:
     bool Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color color,
               bool flipX, bool flipY, const SDL_Rect* content = nullptr, bool opaque = false);
 
+    // One of the pictures CopyLayers stacks: its texture, its pixels' stamp now and at the
+    // frame's start, what of it changed since, and its tint.
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        uint64_t stamp = 0, before = 0;
+        SDL_Rect changed{0, 0, 0, 0};
+        SDL_Color color{255, 255, 255, 255};
+    };
+    // Pictures copied one over the other from the same texels to the same place (the drawing
+    // canvas's skin and paint layers), the first of them opaque: they are composited once,
+    // texel by texel, into one picture kept from frame to frame and brought up to date where
+    // a layer changed, and that picture is copied as one opaque picture. Each destination
+    // pixel samples the same texel of every layer, so this is pixel for pixel what copying
+    // them in turn draws. False when a texture cannot be read.
+    bool CopyLayers(const Layer* layers, int count, const SDL_Rect& from, const SDL_FRect& to,
+                    bool flipX, bool flipY);
+
     // A picture on any four corners (a rotated image, a star, a sprite at an angle), drawn
     // as the two triangles 0 1 2 and 0 2 3 with SDL's own rules for its software triangles:
     // corners on whole pixels, pixel centres tested with the top-left rule, the texture read
@@ -83,6 +100,26 @@ private:
         std::vector<std::pair<int, int>> spans;
     };
 
+    // The layers composited over one `from` rectangle, row by row from its top.
+    struct Composite {
+        std::vector<uint64_t> stamps;
+        std::vector<uint32_t> pixels;
+        int idle = 0;
+    };
+    struct LayersKey {
+        std::vector<const void*> textures;
+        std::vector<uint32_t> colors;
+        SDL_Rect from{};
+        bool operator==(const LayersKey& o) const;
+    };
+    struct LayersHash {
+        size_t operator()(const LayersKey& k) const;
+    };
+    // Copy from pixels already at hand: `pitch` bytes a row, th rows of them.
+    void CopyPixels(const uint8_t* pixels, int pitch, int th, const SDL_Rect& from,
+                    const SDL_FRect& to, SDL_Color color, bool flipX, bool flipY,
+                    const SDL_Rect* content, bool opaque);
+
     // The destination pixels to write, after the clip and the surface's edges.
     bool Area(const SDL_FRect& to, SDL_Rect& whole, SDL_Rect& clipped) const;
     // The pixels the two triangles of a quad may write, before any clip.
@@ -100,6 +137,7 @@ private:
     std::vector<uint32_t> tinted;
     std::vector<uint32_t> rowPixels;
     std::unordered_map<TurnedKey, Turned, TurnedHash> turnedPictures;
+    std::unordered_map<LayersKey, Composite, LayersHash> composites;
 };
 
 }  // namespace frontend

@@ -139,7 +139,10 @@ bool TextureCache::OpaqueWithin(SDL_Texture* copy, const Facts& facts, const SDL
 }
 
 void TextureCache::BeginFrame() {
-    for (auto& [key, entry] : entries) entry.facts.changed = {0, 0, 0, 0};
+    for (auto& [key, entry] : entries) {
+        entry.facts.changed = {0, 0, 0, 0};
+        entry.facts.before = entry.facts.stamp;
+    }
 }
 
 void TextureCache::Sweep() {

@@ -41,8 +41,10 @@ public:
         SDL_Rect content{0, 0, 0, 0};
         // Every pixel has full alpha.
         bool opaque = false;
-        // The pixels uploaded since BeginFrame.
+        // The pixels uploaded since BeginFrame, and the stamp they had then: whoever kept
+        // something made from the pixels of stamp `before` needs to redo `changed` alone.
         SDL_Rect changed{0, 0, 0, 0};
+        uint64_t before = 0;
         // Areas already looked at by OpaqueWithin since the pixels last changed.
         mutable std::vector<std::pair<SDL_Rect, bool>> opaqueAreas;
     };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "engine/ui/RectMask.h"
 #include "frontend/OffscreenRenderer.h"
 
 using namespace engine;
@@ -143,6 +144,79 @@ TEST(SceneRenderer, TurnedQuadsKeptFromFrameToFrameLookAsWhenDrawnStraight) {
     ASSERT_TRUE(fresh.Render(&s, W, H));
     EXPECT_EQ(Difference(r.Capture(), fresh.Capture()), "");
     EXPECT_NE(Difference(r.Capture(), first), "");
+}
+
+// The drawing canvas: an opaque skin and layers over it, all scaled from the same texels to the
+// same place, composited as one picture and brought up to date where a layer is painted. Each
+// frame must look as the same layers copied one by one do (here each paint layer under a mask
+// of the whole screen, which keeps them apart).
+TEST(SceneRenderer, LayersOverAnOpaqueSkinLookAsWhenCopiedOneByOne) {
+    struct Canvas {
+        std::shared_ptr<Texture> skin = std::make_shared<Texture>(64, 64);
+        std::shared_ptr<Texture> paint = std::make_shared<Texture>(64, 64);
+        std::shared_ptr<Texture> guide = std::make_shared<Texture>(64, 64);
+        ui::Image* guideImage = nullptr;
+        std::unique_ptr<fetest::TestScene> scene;
+
+        explicit Canvas(bool apart) {
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    skin->SetPixel32(x, y, {static_cast<uint8_t>(200 + x / 2), 170,
+                                            static_cast<uint8_t>(140 + y), 255});
+                    guide->SetPixel32(x, y, {60, 40, 30, static_cast<uint8_t>((x + y) % 9 ? 0 : 200)});
+                }
+            for (auto* t : {&skin, &paint, &guide}) (*t)->Apply();
+            scene = std::make_unique<fetest::TestScene>(
+                [this, apart](Scene& s, GameObject& canvas) {
+                    auto& back = fetest::AddRect(s, "Back", &canvas, 0, 0, 1125, 2436);
+                    back.AddComponent<ui::Image>().sprite = fetest::CheckerSprite();
+                    auto layer = [&](const char* name, const std::shared_ptr<Texture>& t,
+                                     Color color) {
+                        GameObject* parent = &canvas;
+                        if (apart && t != skin) {
+                            parent = &fetest::AddRect(s, (std::string(name) + "Mask").c_str(),
+                                                      &canvas, 0, 0, 1125, 2436);
+                            parent->AddComponent<ui::RectMask>();
+                        }
+                        auto& o = fetest::AddRect(s, name, parent, -30, 500, 1185, 1185);
+                        auto& image = o.AddComponent<ui::Image>();
+                        image.sprite = std::make_shared<Sprite>(Sprite::FromTexture(t));
+                        image.color = color;
+                        return &image;
+                    };
+                    layer("Skin", skin, {1, 1, 1, 1});
+                    layer("Paint", paint, {1, 1, 1, 1});
+                    guideImage = layer("Guide", guide, {1, 1, 1, 0.3f});
+                },
+                Vec2{W, H});
+        }
+        void Paint(int x, int y, int side, Color32 c) {
+            for (int j = y; j < y + side; ++j)
+                for (int i = x; i < x + side; ++i) paint->SetPixel32(i, j, c);
+            paint->MarkChanged({x, y, side, side});
+            paint->Apply();
+        }
+    };
+    Canvas together(false), apart(true);
+    frontend::OffscreenRenderer one = Make(true), other = Make(true);
+    const std::vector<std::function<void(Canvas&)>> strokes = {
+        [](Canvas&) {},
+        [](Canvas& c) { c.Paint(10, 12, 6, {20, 20, 20, 255}); },
+        [](Canvas& c) { c.Paint(14, 14, 8, {200, 30, 30, 140}); },
+        [](Canvas& c) { c.Paint(40, 50, 3, {0, 0, 0, 0}); },
+        [](Canvas& c) {
+            c.Paint(50, 5, 10, {30, 200, 30, 255});
+            c.Paint(2, 40, 10, {30, 30, 200, 90});
+        },
+        [](Canvas& c) { c.guideImage->color = {1, 0.5f, 0.5f, 0.6f}; },
+    };
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        strokes[i](together);
+        strokes[i](apart);
+        ASSERT_TRUE(one.Render(&together.scene->scene(), W, H));
+        ASSERT_TRUE(other.Render(&apart.scene->scene(), W, H));
+        EXPECT_EQ(Difference(one.Capture(), other.Capture()), "") << "after stroke " << i;
+    }
 }
 
 TEST(SceneRenderer, AFrameWithNothingChangedDrawsNothingAndAPatchRedrawsLittle) {
