@@ -487,11 +487,13 @@ size_t SceneRenderer::LayerRun(size_t first) const {
     size_t count = 1;
     while (first + count < all.size() && count < MostLayers) {
         const Command& c = all[first + count];
-        // Over the same texels, to the same place, under the same clip; a layer that covers
-        // what is under it would hide the ones before it from the renderer's own culling.
+        // Over the same texels, to the same pixels (the blitter samples by the whole pixels a
+        // copy covers), under the same clip; a layer that covers what is under it would hide
+        // the ones before it from the renderer's own culling.
         bool same = c.kind == Command::Kind::Copy && c.texture && c.hasContent &&
-                    SameRect(c.from, base.from) && c.to.x == base.to.x && c.to.y == base.to.y &&
-                    c.to.w == base.to.w && c.to.h == base.to.h && c.flipX == base.flipX &&
+                    SameRect(c.from, base.from) &&
+                    SameRect(SoftBlitter::Covered(c.to), SoftBlitter::Covered(base.to)) &&
+                    c.flipX == base.flipX &&
                     c.flipY == base.flipY && c.clipped == base.clipped &&
                     (!c.clipped || SameRect(c.clip, base.clip)) && Empty(c.covers);
         if (!same) break;
