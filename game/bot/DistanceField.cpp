@@ -50,10 +50,11 @@ void Transform1D(const float* f, float* d, int n, int* v, float* z) {
 
 }  // namespace
 
-std::vector<float> DistanceField::To(const std::vector<uint8_t>& source, int w, int h,
-                                     bool edgeIsSource) {
+const std::vector<float>& DistanceField::To(const std::vector<uint8_t>& source, int w, int h,
+                                            bool edgeIsSource, Scratch& scratch) {
     const int pw = w + 2, ph = h + 2;
-    std::vector<float> grid(static_cast<size_t>(pw) * ph, edgeIsSource ? 0.0f : far);
+    std::vector<float>& grid = scratch.grid;
+    grid.assign(static_cast<size_t>(pw) * ph, edgeIsSource ? 0.0f : far);
     const uint8_t* src = source.data();
     for (int y = 0; y < h; ++y) {
         float* row = grid.data() + static_cast<size_t>(y + 1) * pw + 1;
@@ -61,20 +62,53 @@ std::vector<float> DistanceField::To(const std::vector<uint8_t>& source, int w, 
         for (int x = 0; x < w; ++x) row[x] = from[x] ? 0.0f : far;
     }
     const size_t longest = static_cast<size_t>(std::max(pw, ph));
-    std::vector<float> f(longest), d(longest), z(longest + 1);
-    std::vector<int> v(longest);
+    std::vector<float>&f = scratch.f, &d = scratch.d, &z = scratch.z;
+    std::vector<int>& v = scratch.v;
+    f.resize(longest);
+    d.resize(longest);
+    z.resize(longest + 1);
+    v.resize(longest);
     float* g = grid.data();
-    for (int x = 0; x < pw; ++x) {
-        for (int y = 0; y < ph; ++y) f[static_cast<size_t>(y)] = g[x + static_cast<size_t>(y) * pw];
-        Transform1D(f.data(), d.data(), ph, v.data(), z.data());
-        for (int y = 0; y < ph; ++y) g[x + static_cast<size_t>(y) * pw] = d[static_cast<size_t>(y)];
+    if (edgeIsSource) {
+        // Along the columns every value is 0 or `far`, and the edge rows are sources, so the
+        // lower envelope is the square of the distance to the nearest source in the column:
+        // counted down the rows and back up, all columns at once, which gives the very same
+        // values for far fewer reads.
+        // The rows since the last source, per column, going down and then going up.
+        scratch.last.assign(static_cast<size_t>(pw), 0);
+        std::vector<int>& below = scratch.below;
+        below.resize(static_cast<size_t>(pw) * ph);
+        int* last = scratch.last.data();
+        for (int y = 0; y < ph; ++y) {
+            const float* row = g + static_cast<size_t>(y) * pw;
+            int* to = below.data() + static_cast<size_t>(y) * pw;
+            for (int x = 0; x < pw; ++x) to[x] = last[x] = row[x] == 0.0f ? 0 : last[x] + 1;
+        }
+        for (int y = ph - 1; y >= 0; --y) {
+            float* row = g + static_cast<size_t>(y) * pw;
+            const int* from = below.data() + static_cast<size_t>(y) * pw;
+            for (int x = 0; x < pw; ++x) {
+                last[x] = row[x] == 0.0f ? 0 : last[x] + 1;
+                const float dq = static_cast<float>(std::min(last[x], from[x]));
+                row[x] = dq * dq;
+            }
+        }
+    } else {
+        for (int x = 0; x < pw; ++x) {
+            for (int y = 0; y < ph; ++y)
+                f[static_cast<size_t>(y)] = g[x + static_cast<size_t>(y) * pw];
+            Transform1D(f.data(), d.data(), ph, v.data(), z.data());
+            for (int y = 0; y < ph; ++y)
+                g[x + static_cast<size_t>(y) * pw] = d[static_cast<size_t>(y)];
+        }
     }
     for (int y = 0; y < ph; ++y) {
         float* row = g + static_cast<std::ptrdiff_t>(y) * pw;
         std::copy(row, row + pw, f.data());
         Transform1D(f.data(), row, pw, v.data(), z.data());
     }
-    std::vector<float> out(static_cast<size_t>(w) * h);
+    std::vector<float>& out = scratch.out;
+    out.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const float* row = g + static_cast<size_t>(y + 1) * pw + 1;
         float* to = out.data() + static_cast<size_t>(y) * w;

@@ -8,10 +8,17 @@ namespace bot {
 
 class DistanceField {
 public:
+    // The working arrays and the result, kept by a caller that asks for many fields so that
+    // they are not allocated for each.
+    struct Scratch {
+        std::vector<float> grid, f, d, z, out;
+        std::vector<int> v, last, below;
+    };
     // The distance from every pixel to the nearest pixel where `source` is set; everything
-    // beyond the picture's edge counts as a source when `edgeIsSource`.
-    static std::vector<float> To(const std::vector<uint8_t>& source, int w, int h,
-                                 bool edgeIsSource);
+    // beyond the picture's edge counts as a source when `edgeIsSource`. The field is
+    // `scratch.out`, which it returns; valid until the next call.
+    static const std::vector<float>& To(const std::vector<uint8_t>& source, int w, int h,
+                                        bool edgeIsSource, Scratch& scratch);
 };
 
 }  // namespace bot

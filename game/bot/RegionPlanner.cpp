@@ -14,62 +14,78 @@ using engine::Vec2;
 
 RegionPlanner::RegionPlanner(const std::vector<uint8_t>& in, int w, int h,
                              const StrokePlanner& rules, Buffers& buffers)
-    : in(in), w(w), h(h), rules(rules), covered(buffers.covered), skipped(buffers.skipped),
-      inside(buffers.inside), nearRegion(buffers.nearRegion), linkMark(buffers.linkMark),
-      linkStart(buffers.linkStart), linkEnd(buffers.linkEnd) {
+    : in(in),
+      w(w),
+      h(h),
+      rules(rules),
+      covered(buffers.covered),
+      skipped(buffers.skipped),
+      inside(buffers.inside),
+      nearRegion(buffers.nearRegion),
+      linkMark(buffers.linkMark),
+      linkStart(buffers.linkStart),
+      linkEnd(buffers.linkEnd),
+      outside(buffers.outside),
+      safe(buffers.safe),
+      seen(buffers.seen),
+      distance(buffers.distance) {
     covered.assign(in.size(), 0);
     skipped.assign(in.size(), 0);
     inside.assign(in.size(), 0.0f);
     nearRegion.assign(in.size(), 0);
     // The link arrays are left clear by every search and link, so only a new size resets them.
     if (linkMark.size() != in.size()) linkMark.assign(in.size(), 0);
+    if (safe.size() != in.size()) safe.assign(in.size(), 0);
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = in.data() + Index(0, y);
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x)
-            if (row[x]) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        if (first < 0) continue;
+        // The row's first and last set pixel, found from either end (a region is a part of
+        // the picture, and every colour's region is looked for in the whole picture).
+        int first = 0, last = w - 1;
+        while (first < w && !row[first]) ++first;
+        if (first == w) continue;
+        while (!row[last]) --last;
         x0 = std::min(x0, first);
         x1 = std::max(x1, last);
         y0 = std::min(y0, y);
         y1 = y;
     }
     if (x1 < 0) return;
+    boundX0 = x0, boundY0 = y0, boundX1 = x1, boundY1 = y1;
     // Every pixel past the region's bounds is outside it, so the distance to the outside is
     // found within the bounds and a one-pixel ring around them; beyond, it is 0.
     const int bx0 = std::max(0, x0 - 1), by0 = std::max(0, y0 - 1);
     const int bw = std::min(w - 1, x1 + 1) - bx0 + 1, bh = std::min(h - 1, y1 + 1) - by0 + 1;
-    std::vector<uint8_t> outside(static_cast<size_t>(bw) * static_cast<size_t>(bh));
-    for (int y = 0; y < bh; ++y)
-        for (int x = 0; x < bw; ++x)
-            outside[static_cast<size_t>(x) + static_cast<size_t>(y) * bw] =
-                in[Index(bx0 + x, by0 + y)] ? 0 : 1;
-    std::vector<float> box = DistanceField::To(outside, bw, bh, true);
+    outside.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+    for (int y = 0; y < bh; ++y) {
+        const uint8_t* from = in.data() + Index(bx0, by0 + y);
+        uint8_t* to = outside.data() + static_cast<size_t>(y) * bw;
+        for (int x = 0; x < bw; ++x) to[x] = from[x] ? 0 : 1;
+    }
+    const std::vector<float>& box = DistanceField::To(outside, bw, bh, true, distance);
     for (int y = 0; y < bh; ++y)
         std::copy_n(box.begin() + static_cast<std::ptrdiff_t>(y) * bw, bw,
                     inside.begin() + static_cast<std::ptrdiff_t>(Index(bx0, by0 + y)));
     // Pixels outside the region within `spill` of it: a dab may reach them at no cost. (Gain
-    // asks only about pixels outside the region.)
+    // asks only about pixels outside the region.) They are marked from the region's side: only
+    // a region pixel within `spill` of the outside has any of them around it.
     const int s = rules.spill;
     std::vector<Offset> reach;
     for (int dy = -s; dy <= s; ++dy)
         for (int dx = -s; dx <= s; ++dx)
             if (dx * dx + dy * dy <= s * s) reach.push_back({dx, dy});
     const uint8_t* region = in.data();
-    for (int y = std::max(0, y0 - s); y <= std::min(h - 1, y1 + s); ++y)
-        for (int x = std::max(0, x0 - s); x <= std::min(w - 1, x1 + s); ++x) {
-            if (region[Index(x, y)]) continue;
+    const float* depth = inside.data();
+    uint8_t* near = nearRegion.data();
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t i = Index(x, y);
+            if (!region[i] || depth[i] > static_cast<float>(s)) continue;
             const bool edge = x < s || y < s || x >= w - s || y >= h - s;
             for (const Offset& o : reach) {
                 if (edge && !Inside(x + o.dx, y + o.dy)) continue;
-                if (region[Index(x + o.dx, y + o.dy)]) {
-                    nearRegion[Index(x, y)] = 1;
-                    break;
-                }
+                const size_t j = Index(x + o.dx, y + o.dy);
+                if (!region[j]) near[j] = 1;
             }
         }
 }
@@ -105,9 +121,11 @@ int RegionPlanner::BareColumn(int x, int y, int r) const {
 
 void RegionPlanner::Stamp(Vec2 c, int r) {
     int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
-    for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y)
+    for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y) {
+        uint8_t* row = covered.data() + Index(0, y);
         for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x)
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) covered[Index(x, y)] = 1;
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) row[x] = 1;
+    }
 }
 
 void RegionPlanner::StampSegment(Vec2 a, Vec2 b, int r) {
@@ -192,14 +210,18 @@ void RegionPlanner::Chain(std::vector<Run>& runs, int r, PlanPass& pass) {
 }
 
 float RegionPlanner::Gain(int cx, int cy, const std::vector<Offset>& disc) const {
+    // Plain pointers: the walker asks this sixteen times a step.
+    const uint8_t* region = in.data();
+    const uint8_t* done = covered.data();
+    const uint8_t* near = nearRegion.data();
     float gain = 0;
     for (const Offset& o : disc) {
         int x = cx + o.dx, y = cy + o.dy;
-        if (!Inside(x, y)) continue;
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
         size_t i = Index(x, y);
-        if (in[i]) {
-            if (!covered[i]) gain += 1;
-        } else if (!nearRegion[i]) {
+        if (region[i]) {
+            if (!done[i]) gain += 1;
+        } else if (!near[i]) {
             gain -= 1.5f;
         }
     }
@@ -263,24 +285,37 @@ void RegionPlanner::Walk(int r, PlanPass& pass) {
     }
 }
 
-bool RegionPlanner::SafeSegment(Vec2 a, Vec2 b, int r) const {
+bool RegionPlanner::SafeSegment(Vec2 a, Vec2 b) const {
     int steps = std::max(1, static_cast<int>(std::ceil(Vec2::Distance(a, b))));
     for (int i = 0; i <= steps; ++i) {
         Vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
-        if (!Safe(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), r))
+        if (!SafeAt(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))))
             return false;
     }
     return true;
 }
 
-int RegionPlanner::Reach(Vec2 from, int r, const std::vector<int>& startAt,
-                         const std::vector<int>& endAt, const std::vector<uint8_t>& used,
-                         std::vector<Vec2>& way, bool& reversed) const {
+void RegionPlanner::MarkSafe(int r) const {
+    // Safe, row by row over plain pointers.
+    const float least = static_cast<float>(r - rules.spill);
+    for (int y = boundY0; y <= boundY1; ++y) {
+        const size_t first = Index(0, y);
+        const uint8_t* region = in.data() + first;
+        const float* depth = inside.data() + first;
+        uint8_t* to = safe.data() + first;
+        for (int x = boundX0; x <= boundX1; ++x) to[x] = region[x] && depth[x] >= least;
+    }
+}
+
+int RegionPlanner::Reach(Vec2 from, const std::vector<int>& startAt, const std::vector<int>& endAt,
+                         const std::vector<uint8_t>& used, std::vector<Vec2>& way,
+                         bool& reversed) const {
     const int fx = static_cast<int>(from.x), fy = static_cast<int>(from.y);
-    if (!Safe(fx, fy, r)) return -1;
+    if (!SafeAt(fx, fy)) return -1;
     // Breadth first over the safe pixels near the end, no further than a new touch would cost.
     const int reach = rules.linkReach;
-    std::vector<std::pair<size_t, int>> seen{{Index(fx, fy), -1}};
+    seen.clear();
+    seen.push_back({Index(fx, fy), -1});
     std::vector<uint8_t>& mark = linkMark;
     // Only the pixels this search marks are cleared again when it ends.
     struct Unmark {
@@ -314,7 +349,7 @@ int RegionPlanner::Reach(Vec2 from, int r, const std::vector<int>& startAt,
             while (anchor + 1 < back.size()) {
                 size_t next = anchor + 1;
                 for (size_t j = back.size() - 1; j > anchor + 1; --j) {
-                    if (SafeSegment(back[anchor], back[j], r)) {
+                    if (SafeSegment(back[anchor], back[j])) {
                         next = j;
                         break;
                     }
@@ -325,12 +360,20 @@ int RegionPlanner::Reach(Vec2 from, int r, const std::vector<int>& startAt,
             return found;
         }
         if (std::abs(x - fx) + std::abs(y - fy) > reach) continue;
+        // Plain pointers: this runs for every pixel a search meets, and an unoptimised build
+        // pays for each call and each checked access.
+        const uint8_t* safeAt = safe.data();
+        uint8_t* marked = mark.data();
         for (int dy = -1; dy <= 1; ++dy) {
+            const int ny = y + dy;
+            if (ny < 0 || ny >= h) continue;
             for (int dx = -1; dx <= 1; ++dx) {
-                int nx = x + dx, ny = y + dy;
-                if ((dx == 0 && dy == 0) || !Safe(nx, ny, r) || mark[Index(nx, ny)]) continue;
-                mark[Index(nx, ny)] = 1;
-                seen.push_back({Index(nx, ny), static_cast<int>(head)});
+                const int nx = x + dx;
+                if ((dx == 0 && dy == 0) || nx < 0 || nx >= w) continue;
+                const size_t j = Index(nx, ny);
+                if (!safeAt[j] || marked[j]) continue;
+                marked[j] = 1;
+                seen.push_back({j, static_cast<int>(head)});
             }
         }
     }
@@ -340,6 +383,8 @@ int RegionPlanner::Reach(Vec2 from, int r, const std::vector<int>& startAt,
 void RegionPlanner::Link(int r, PlanPass& pass) const {
     std::vector<PlanStroke>& strokes = pass.strokes;
     if (strokes.size() < 2) return;
+    // The searches ask about the same pixels many times over: the rule is worked out once.
+    MarkSafe(r);
     // The planner's buffers, all -1 between calls; only the strokes' ends are set and reset.
     std::vector<int>& startAt = linkStart;
     std::vector<int>& endAt = linkEnd;
@@ -357,7 +402,7 @@ void RegionPlanner::Link(int r, PlanPass& pass) const {
     for (size_t left = strokes.size() - 1; left > 0; --left) {
         std::vector<Vec2> way;
         bool reversed = false;
-        int next = Reach(current.points.back(), r, startAt, endAt, used, way, reversed);
+        int next = Reach(current.points.back(), startAt, endAt, used, way, reversed);
         if (next >= 0) {
             std::vector<Vec2> points = strokes[static_cast<size_t>(next)].points;
             if (reversed) std::reverse(points.begin(), points.end());
@@ -382,6 +427,10 @@ void RegionPlanner::Link(int r, PlanPass& pass) const {
         endAt[key(stroke.points.back())] = -1;
     }
     strokes = std::move(linked);
+    // All clear again for the next region, whose bounds may be elsewhere.
+    for (int y = boundY0; y <= boundY1; ++y)
+        std::fill_n(safe.begin() + static_cast<std::ptrdiff_t>(Index(boundX0, y)),
+                    boundX1 - boundX0 + 1, 0);
 }
 
 }  // namespace bot

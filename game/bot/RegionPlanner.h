@@ -4,9 +4,11 @@
 // which pixels lie within `spill` of it, and the three ways of planning strokes over it:
 // scan lines, the walker over what is left, and the linking of strokes into fewer touches.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "game/bot/DistanceField.h"
 #include "game/bot/StrokePlan.h"
 #include "game/bot/StrokePlanner.h"
 
@@ -31,6 +33,13 @@ public:
         std::vector<uint8_t> linkMark;  // all clear between searches
         std::vector<int> linkStart;     // the stroke starting at a pixel; all -1 between links
         std::vector<int> linkEnd;       // the stroke ending at a pixel; all -1 between links
+        // Scratch of the set-up and the link searches, kept so they are not allocated anew for
+        // every region and every search (fresh large blocks cost page faults, and under the
+        // sanitizers poisoning too).
+        std::vector<uint8_t> outside;
+        std::vector<uint8_t> safe;  // Safe for the needle of the current link; all clear between
+        std::vector<std::pair<size_t, int>> seen;
+        DistanceField::Scratch distance;
     };
 
     // `in` marks the region's pixels; it and `buffers` must outlive the planner, which has the
@@ -64,15 +73,15 @@ private:
     // Bare pixels the dab would cover, less the cost of pixels it would put too far outside.
     float Gain(int cx, int cy, const std::vector<Offset>& disc) const;
     void Chain(std::vector<Run>& runs, int r, PlanPass& pass);
-    // The gun may pass here with the needle without reaching more than `spill` past the region.
-    bool Safe(int x, int y, int r) const {
-        return Inside(x, y) && in[Index(x, y)] &&
-               inside[Index(x, y)] >= static_cast<float>(r - rules.spill);
-    }
-    bool SafeSegment(Vec2 a, Vec2 b, int r) const;
+    // Fills `safe` for the needle r: a pixel is safe when the gun may pass there with the
+    // needle without reaching more than `spill` past the region (a region pixel at least
+    // r - spill from the outside). Only the region's bounds can hold safe pixels.
+    void MarkSafe(int r) const;
+    bool SafeAt(int x, int y) const { return Inside(x, y) && safe[Index(x, y)]; }
+    bool SafeSegment(Vec2 a, Vec2 b) const;
     // The shortest way through safe pixels from `from` to an end of a stroke not yet used; the
     // stroke's index and whether it is entered at its last point, or -1.
-    int Reach(Vec2 from, int r, const std::vector<int>& startAt, const std::vector<int>& endAt,
+    int Reach(Vec2 from, const std::vector<int>& startAt, const std::vector<int>& endAt,
               const std::vector<uint8_t>& used, std::vector<Vec2>& way, bool& reversed) const;
 
     const std::vector<uint8_t>& in;
@@ -85,6 +94,12 @@ private:
     std::vector<uint8_t>& linkMark;
     std::vector<int>& linkStart;
     std::vector<int>& linkEnd;
+    std::vector<uint8_t>& outside;
+    std::vector<uint8_t>& safe;
+    std::vector<std::pair<size_t, int>>& seen;
+    DistanceField::Scratch& distance;
+    // The region's bounds (boundX1 < 0 when it is empty).
+    int boundX0 = 0, boundY0 = 0, boundX1 = -1, boundY1 = -1;
 };
 
 }  // namespace bot
