@@ -501,9 +501,37 @@ bool SoftBlitter::CopyLayers(const Layer* layers, int count, const SDL_Rect& fro
         }
     }
     unlock(count);
-    const SDL_Rect inside{0, 0, from.w, from.h};
-    CopyPixels(reinterpret_cast<const uint8_t*>(composite.pixels.data()), from.w * 4,
-               from.h, inside, to, {255, 255, 255, 255}, flipX, flipY, nullptr, true);
+    // Scaled across once: the columns of the screen the copy covers, each the texel the copy
+    // samples there, as CopyPixels picks it.
+    const SDL_Rect whole = Covered(to);
+    const int first = std::max(0, -whole.x), last = std::min(whole.w, surface->w - whole.x);
+    if (whole.w <= 0 || first >= last) return true;
+    const int shown = last - first;
+    const bool rescale = everything || composite.width != whole.w || composite.first != first ||
+                         composite.shown != shown || composite.flipX != flipX;
+    if (rescale) {
+        composite.width = whole.w;
+        composite.first = first;
+        composite.shown = shown;
+        composite.flipX = flipX;
+        composite.scaled.resize(static_cast<size_t>(shown) * static_cast<size_t>(from.h));
+        redo = all;
+    }
+    columns.resize(static_cast<size_t>(shown));
+    for (int i = 0; i < shown; ++i) {
+        double t = (first + i + 0.5) / whole.w;
+        int u = std::clamp(static_cast<int>(t * from.w), 0, from.w - 1);
+        columns[static_cast<size_t>(i)] = flipX ? from.w - 1 - u : u;
+    }
+    for (int y = redo.y; y < redo.y + redo.h; ++y) {
+        const uint32_t* row = composite.pixels.data() + static_cast<size_t>(y) * from.w;
+        uint32_t* out = composite.scaled.data() + static_cast<size_t>(y) * shown;
+        for (int i = 0; i < shown; ++i) out[i] = row[columns[static_cast<size_t>(i)]];
+    }
+    // One texel to a pixel across now; the rows are sampled as before.
+    const SDL_Rect across{-first, 0, whole.w, from.h};
+    CopyPixels(reinterpret_cast<const uint8_t*>(composite.scaled.data()), shown * 4, from.h,
+               across, to, {255, 255, 255, 255}, false, flipY, nullptr, true);
     return true;
 }
 

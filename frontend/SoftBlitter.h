@@ -104,6 +104,11 @@ private:
     struct Composite {
         std::vector<uint64_t> stamps;
         std::vector<uint32_t> pixels;
+        // Its rows scaled across to the columns of the screen the copy shows, from column
+        // `first` of the `width` pixels it spans (flipped as drawn): rows go out as they are.
+        std::vector<uint32_t> scaled;
+        int width = 0, first = 0, shown = 0;
+        bool flipX = false;
         int idle = 0;
     };
     struct LayersKey {
