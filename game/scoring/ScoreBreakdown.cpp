@@ -1,7 +1,9 @@
 #include "game/scoring/ScoreBreakdown.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -12,70 +14,79 @@ namespace game {
 namespace {
 
 // The check's own vector form of the pixel test (see CompletitionCheck.cpp), and the lanes
-// of other widths this breakdown needs.
-typedef int32_t Ints4 __attribute__((vector_size(16)));
+// of another width this breakdown needs.
 typedef int16_t Shorts8 __attribute__((vector_size(16)));
 
-// Per-lane counts, one lane per pixel of a group of four: the matched and the drawn pixels,
-// and those of each on the tattoo. The classes follow from them and the tattoo's size.
-struct Sums {
-    Words4 matched = {0, 0, 0, 0};
-    Words4 drawn = {0, 0, 0, 0};
-    Words4 matchedOnTattoo = {0, 0, 0, 0};
-    Words4 drawnOnTattoo = {0, 0, 0, 0};
+// Counts of the matched and the drawn pixels, and of those of each on the tattoo, one byte lane
+// per pixel of a group of sixteen; a lane counts at most classifyRun groups before it is added
+// up. The classes follow from these four and the tattoo's size.
+constexpr std::size_t classifyRun = 255;
+struct LaneCounts {
+    Bytes16 matched = {};
+    Bytes16 drawn = {};
+    Bytes16 matchedOnTattoo = {};
+    Bytes16 drawnOnTattoo = {};
 };
 
-// The keys of four pixels, one a lane, by the byte ranges: a pixel offered several colours has
-// an empty range there and counts as missed, to be put right from Mixed() afterwards.
-// onTattoo holds all ones in the lanes of pixels on the tattoo.
-Words4 KeysOfFour(const engine::Color32* drawn, const engine::Color32* low,
-                  const engine::Color32* high, Words4 onTattoo, Bytes16 alpha, Sums& sums) {
-    const Words4 one = {1, 1, 1, 1};
-    const Bytes16 p = LoadFour(drawn);
-    const Bytes16 inside = (p >= LoadFour(low)) & (p <= LoadFour(high));
-    // All ones in a lane where the test holds.
-    const Words4 hit = reinterpret_cast<Words4>(reinterpret_cast<Words4>(inside) == 0xFFFFFFFFu);
-    // Pixels are little-endian words with alpha on top, so the alpha test is the sign.
-    const Words4 drawnMask = reinterpret_cast<Words4>(
-        reinterpret_cast<Ints4>(reinterpret_cast<Bytes16>(p >= alpha)) >> 31);
-    sums.matched -= hit;
-    sums.drawn -= drawnMask;
-    sums.matchedOnTattoo -= hit & onTattoo;
-    sums.drawnOnTattoo -= drawnMask & onTattoo;
-    return (hit & one) | (drawnMask & (one * 2)) | (onTattoo & (one * 4));
+int64_t AddBytes(Bytes16 lanes) {
+    const Words4 w = reinterpret_cast<Words4>(lanes);
+    const Words4 sum = (w & 0xFF) + ((w >> 8) & 0xFF) + ((w >> 16) & 0xFF) + (w >> 24);
+    return int64_t{sum[0]} + sum[1] + sum[2] + sum[3];
 }
 
-// Four lanes of all ones where a neighbourhood entry carries the opaque bit, for entries 0-3
-// (low) or 4-7 (high) of eight.
-Words4 OnTattoo(Shorts8 entries, bool high) {
-    const Shorts8 on = entries >> 15;
-    return high ? reinterpret_cast<Words4>(__builtin_shufflevector(on, on, 4, 4, 5, 5, 6, 6, 7, 7))
-                : reinterpret_cast<Words4>(__builtin_shufflevector(on, on, 0, 0, 1, 1, 2, 2, 3, 3));
+// The opaque bits of sixteen neighbourhood entries as bytes of all ones, in key order (see
+// ClassifyRow). Interleaving the two halves of the entries gives lane i entries i and 8 + i in
+// one vector and entries 4 + i and 12 + i in another, its bytes 0-3 then come from alternate
+// vectors.
+Words4 OnTattoo(const uint16_t* near) {
+    Shorts8 first, second;
+    std::memcpy(&first, near, sizeof first);
+    std::memcpy(&second, near + 8, sizeof second);
+    first >>= 15;
+    second >>= 15;
+    const Words4 low =
+        reinterpret_cast<Words4>(__builtin_shufflevector(first, second, 0, 8, 1, 9, 2, 10, 3, 11));
+    const Words4 high = reinterpret_cast<Words4>(
+        __builtin_shufflevector(first, second, 4, 12, 5, 13, 6, 14, 7, 15));
+    return (low & 0x00FF00FFu) | (high & 0xFF00FF00u);
 }
 
 // One scanned row, its length a multiple of sixteen: each group of sixteen pixels goes out as
-// sixteen key bytes, pixel j of the group at byte (j % 4) * 4 + j / 4, so that four lanes of
-// keys pack into one store without taking the lanes apart.
+// sixteen key bytes, pixel j of the group at byte (j % 4) * 4 + j / 4. That is the order in
+// which four loads of four pixels give one byte a pixel without taking lanes apart: byte k of
+// lane i holds pixel 4k + i. The three tests become bytes in that order, all ones where they
+// hold, and each group's key and counts are then a few byte operations on sixteen pixels.
 void ClassifyRow(const engine::Color32* drawn, const engine::Color32* low,
                  const engine::Color32* high, const uint16_t* near, uint8_t* out, std::size_t count,
-                 uint8_t alphaFrom, Sums& sums) {
-    const Bytes16 alpha = {0, 0, 0, alphaFrom, 0, 0, 0, alphaFrom,
-                           0, 0, 0, alphaFrom, 0, 0, 0, alphaFrom};
+                 uint8_t alphaFrom, LaneCounts& lanes) {
+    const Bytes16 alpha = {alphaFrom, alphaFrom, alphaFrom, alphaFrom, alphaFrom, alphaFrom,
+                           alphaFrom, alphaFrom, alphaFrom, alphaFrom, alphaFrom, alphaFrom,
+                           alphaFrom, alphaFrom, alphaFrom, alphaFrom};
     for (std::size_t x = 0; x < count; x += 16) {
-        Shorts8 entries[2];
-        std::memcpy(entries, near + x, sizeof entries);
-        Words4 packed = {0, 0, 0, 0};
+        Words4 hit = {0, 0, 0, 0};
+        Words4 alphas = {0, 0, 0, 0};
         for (int k = 0; k < 4; ++k) {
             const std::size_t at = x + 4 * static_cast<std::size_t>(k);
-            packed |= KeysOfFour(drawn + at, low + at, high + at, OnTattoo(entries[k / 2], k % 2),
-                                 alpha, sums)
-                      << (8 * k);
+            const Bytes16 p = LoadFour(drawn + at);
+            const Bytes16 inside = (p >= LoadFour(low + at)) & (p <= LoadFour(high + at));
+            // A pixel matches when all four of its byte tests hold; byte k of each lane keeps it.
+            const uint32_t byte = 0xFFu << (8 * k);
+            hit |= reinterpret_cast<Words4>(reinterpret_cast<Words4>(inside) == 0xFFFFFFFFu) & byte;
+            // Pixels are little-endian words with alpha on top: its byte moves down to byte k.
+            alphas |= (reinterpret_cast<Words4>(p) >> (24 - 8 * k)) & byte;
         }
-        std::memcpy(out + x, &packed, sizeof packed);
+        const Bytes16 matched = reinterpret_cast<Bytes16>(hit);
+        const Bytes16 onTattoo = reinterpret_cast<Bytes16>(OnTattoo(near + x));
+        const Bytes16 isDrawn = reinterpret_cast<Bytes16>(reinterpret_cast<Bytes16>(alphas) >= alpha);
+        const Bytes16 keys = (matched & 1) | (isDrawn & 2) | (onTattoo & 4);
+        std::memcpy(out + x, &keys, sizeof keys);
+        // A true test is all ones: subtracting it counts one.
+        lanes.matched -= matched;
+        lanes.drawn -= isDrawn;
+        lanes.matchedOnTattoo -= matched & onTattoo;
+        lanes.drawnOnTattoo -= isDrawn & onTattoo;
     }
 }
-
-int64_t Total(Words4 lanes) { return int64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3]; }
 
 }  // namespace
 
@@ -104,7 +115,8 @@ bool ScoreBreakdown::Start(const TattooReference& reference, PixelView drawing, 
     height = drawing.height;
     columns = reference.BlocksX() * TattooReference::blockSize;
     rows = reference.BlocksY() * TattooReference::blockSize;
-    classes.resize(static_cast<std::size_t>(columns) * rows);
+    // Every byte is written by the pass before it is read: no need to clear them first.
+    classes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(columns) * rows);
     return true;
 }
 
@@ -112,30 +124,39 @@ ScoreBreakdown::RowCounts ScoreBreakdown::ClassifyRows(const TattooReference& re
                                                        PixelView drawing, int yMin, int yMax) {
     RowCounts counted;
     if (!valid) return counted;
-    // Lane sums stay exact while no lane passes 2^32 pixels, so long runs go in chunks.
-    constexpr int chunkRows = 1 << 12;
-    for (int from = yMin; from < yMax; from += chunkRows) {
-        Sums sums;
-        for (int y = from; y < yMax && y < from + chunkRows; ++y)
-            ClassifyRow(&drawing.At(0, y), reference.LowRow(y), reference.HighRow(y),
-                        reference.NearRow(y),
-                        classes.data() + static_cast<std::size_t>(y) * columns,
-                        static_cast<std::size_t>(columns), reference.DrawnAlphaFrom(), sums);
-        counted.matched += Total(sums.matched);
-        counted.drawn += Total(sums.drawn);
-        matchedOnTattoo += Total(sums.matchedOnTattoo);
-        drawnOnTattoo += Total(sums.drawnOnTattoo);
+    // A byte lane counts up to classifyRun groups, so rows go in shares of at most that many.
+    const std::size_t groups = static_cast<std::size_t>(columns) / 16;
+    for (int y = yMin; y < yMax; ++y) {
+        const engine::Color32* drawn = &drawing.At(0, y);
+        const engine::Color32* low = reference.LowRow(y);
+        const engine::Color32* high = reference.HighRow(y);
+        const uint16_t* near = reference.NearRow(y);
+        uint8_t* out = classes.get() + static_cast<std::size_t>(y) * columns;
+        for (std::size_t from = 0; from < groups; from += classifyRun) {
+            const std::size_t at = from * 16;
+            const std::size_t count = std::min(groups - from, classifyRun) * 16;
+            LaneCounts lanes;
+            ClassifyRow(drawn + at, low + at, high + at, near + at, out + at, count,
+                        reference.DrawnAlphaFrom(), lanes);
+            counted.matched += AddBytes(lanes.matched);
+            counted.drawn += AddBytes(lanes.drawn);
+            matchedOnTattoo += AddBytes(lanes.matchedOnTattoo);
+            drawnOnTattoo += AddBytes(lanes.drawnOnTattoo);
+        }
     }
     // The pixels offered several colours: the palette sets decide them, as in the check.
+    // They are listed row by row, so each one's column is its index less its row's start.
     const std::vector<uint32_t>& mixed = reference.Mixed();
     const uint16_t* near = reference.NearRow(0);
-    for (std::size_t m = reference.MixedFrom(yMin); m < reference.MixedFrom(yMax); ++m) {
-        const uint32_t i = mixed[m];
-        if ((reference.DrawnSet(drawing.pixels[i]) & near[i]) == 0) continue;
-        classes[Slot(static_cast<int>(i % drawing.width), static_cast<int>(i / drawing.width))] |=
-            1;
-        ++counted.matched;
-        if ((near[i] & TattooReference::opaqueBit) != 0) ++matchedOnTattoo;
+    for (int y = yMin; y < yMax; ++y) {
+        const std::size_t rowStart = static_cast<std::size_t>(y) * drawing.width;
+        for (std::size_t m = reference.MixedFrom(y); m < reference.MixedFrom(y + 1); ++m) {
+            const uint32_t i = mixed[m];
+            if ((reference.DrawnSet(drawing.pixels[i]) & near[i]) == 0) continue;
+            classes[Slot(static_cast<int>(i - rowStart), y)] |= 1;
+            ++counted.matched;
+            if ((near[i] & TattooReference::opaqueBit) != 0) ++matchedOnTattoo;
+        }
     }
     matched += counted.matched;
     drawn += counted.drawn;

@@ -25,7 +25,7 @@
 // a drawing scored before, for tests and tools.
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "game/scoring/PixelView.h"
 #include "game/scoring/TattooReference.h"
@@ -99,7 +99,7 @@ private:
     int rows = 0;
     // A key byte a scanned pixel, in groups of sixteen along a row, interleaved as the vector
     // pass writes them (see Slot).
-    std::vector<uint8_t> classes;
+    std::unique_ptr<uint8_t[]> classes;
     std::array<int64_t, classCount> counts{};
     int64_t tattooPixels = 0;
     // Running sums while the breakdown is built.

@@ -143,6 +143,26 @@ TEST(ScoreBreakdown, OnTheFloatSumPathTheCheckScoresAsWithoutAndTheCountsStayExa
     CompletitionCheck::exactCountLimit = int64_t{1} << 23;
 }
 
+// The pass counts a row in shares of a few thousand pixels; a row longer than one share, drawn
+// over nearly everywhere, is still counted whole, and the counts agree with the classes.
+TEST(ScoreBreakdown, ARowLongerThanOneShareIsCountedWhole) {
+    Picture tattoo(4160, 64);
+    tattoo.Fill(0, 0, tattoo.width, tattoo.height, Ink(0));
+    tattoo.Fill(1000, 10, 3000, 30, Ink(2));
+    Picture drawing = tattoo;
+    drawing.Fill(2000, 0, 2100, 64, Ink(5));
+    drawing.Fill(4000, 40, 4160, 50, Color32{});
+    auto reference = TattooReference::Prepare(tattoo.View());
+    ScoreBreakdown breakdown;
+    const float score = CheckScoreWithBreakdown(reference, drawing, true, breakdown);
+    EXPECT_EQ(Bits(score), Bits(breakdown.Score()));
+    int64_t tally[ScoreBreakdown::classCount] = {};
+    for (int y = 0; y < drawing.height; ++y)
+        for (int x = 0; x < drawing.width; ++x) ++tally[static_cast<int>(breakdown.At(x, y))];
+    for (int c = 0; c < ScoreBreakdown::classCount; ++c)
+        EXPECT_EQ(breakdown.Count(static_cast<PixelClass>(c)), tally[c]) << "class " << c;
+}
+
 TEST(ScoreBreakdown, EachPixelGetsTheClassAPlayerWouldName) {
     // A red square and an orange one; the picture is 70 wide, so columns 64 on are not scanned.
     Picture tattoo(70, 64);
