@@ -21,9 +21,10 @@
 //   DrawingFrame_Zoomed3x        the same frame with the skin zoomed to 3x, target 1 x
 //   DrawingFrame_StrokeLog       drawing frames of strokes as a player makes them (the hold
 //                                gate, half a second of drawing, the lift that commits), timed
-//                                with and without the stroke log recording
-//                                the commits, side by side in one run: `log_overhead` (the
-//                                recorded frames' time / the plain ones' - 1), target 0.01
+//                                on two canvases, one keeping the stroke log as the drawing
+//                                screen does, side by side in one run and taking turns to go
+//                                first: `log_overhead` (the recorded frames' time / the plain
+//                                ones' - 1), target 0.01
 //
 // Every measured benchmark carries `ratio` (its time / the anchor's) and, where one exists,
 // `target`, both ratios to anchors measured in this run; the layer copy is measured here even
@@ -325,7 +326,7 @@ void DrawingFrameAt(benchmark::State& state, float zoomFactor) {
 
 void DrawingFrame(benchmark::State& state) { DrawingFrameAt(state, 1); }
 
-// Two canvases drawn alike, one with its commits logged; each iteration runs one frame on each.
+// Two canvases drawn alike, one keeping its history; each iteration runs one frame on each.
 void DrawingFrame_StrokeLog(benchmark::State& state) {
     struct Lane {
         Canvas canvas = MaskedCanvas();
@@ -345,8 +346,10 @@ void DrawingFrame_StrokeLog(benchmark::State& state) {
         lane.driver.Reset_Canvas_On_Play = false;
         lane.driver.Enable();
         lane.driver.Pen_Width = 10;
-        lane.log.Begin(lane.canvas.layer1());
     }
+    // The second canvas keeps its history, as the drawing screen's does.
+    lanes[1].canvas.KeepHistory(&lanes[1].log);
+    lanes[1].log.Begin(lanes[1].canvas.layer1());
     Penwork::PointerState pointer{1, {400, 1100}, true, true};
     int frame = 0;
     float step = 13;
@@ -362,12 +365,11 @@ void DrawingFrame_StrokeLog(benchmark::State& state) {
         }
         if (pointer.position.x > 760 || pointer.position.x < 360) step = -step;
         ++frame;
-        for (int i = 0; i < 2; ++i) {
-            Lane& lane = lanes[i];
+        // The lanes take turns going first, so neither gains from running second.
+        for (int turn = 0; turn < 2; ++turn) {
+            Lane& lane = lanes[(frame & 1) ^ turn];
             auto start = Clock::now();
             Penwork::FrameResult result = lane.driver.Frame(pointer, 1 / 60.0f, scene);
-            if (i == 1 && !result.changes.committed.Empty())
-                lane.log.Record(lane.canvas.layer1(), result.changes.committed);
             Penwork::LayerTextures::Upload(lane.canvas, result.changes, lane.committed,
                                            lane.stroke);
             lane.committed.TakeChangedRegion();

@@ -1,5 +1,6 @@
 #include "game/drawing/Canvas.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -18,7 +19,8 @@ Canvas::Canvas(int width, int height, Color reset)
       maskLayer_(width, height),
       layer1_(width, height, clean),
       layer2_(width, height, clean),
-      cur_colors_(width, height, clean) {
+      cur_colors_(width, height, clean),
+      freshRows(static_cast<size_t>(layer1_.height), ColumnSpan{layer1_.width, 0}) {
     // The map of the empty mask is built when it is first asked for, as after SetMask: a
     // canvas gets its tattoo's mask before anything is drawn on it.
 }
@@ -57,6 +59,8 @@ LayerChanges Canvas::SetLayer1(const PixelLayer& pixels) {
     if (!SameSize(pixels, layer1_, "committed layer")) return {};
     layer1_.pixels = pixels.pixels;
     committedBound = layer1_.Bounds();
+    NoteCommitted(committedBound);
+    AllFresh();
     return {committedBound, {}};
 }
 
@@ -69,6 +73,7 @@ LayerChanges Canvas::SetLayer2(const PixelLayer& pixels) {
     SettleFill();
     layer2_.pixels = pixels.pixels;
     strokeBound = curDiff = layer2_.Bounds();
+    AllFresh();
     return {{}, strokeBound};
 }
 
@@ -114,6 +119,7 @@ LayerChanges Canvas::PenBrush(Vec2 p, const Color& penColour, int penWidth) {
     RectInt painted = painter.Paint(centres, penWidth, ColourRules::ToByteColour(penColour),
                                     ProtectedPixels(), cur_colors_, &layer2_);
     strokeBound = RectInt::Union(strokeBound, painted);
+    MarkFresh(painted);
     previous_drag_position = p;
     return {{}, painted};
 }
@@ -123,6 +129,7 @@ LayerChanges Canvas::MarkDab(Vec2 p, int radius, const Color& colour) {
     RectInt painted = painter.Paint(centres, radius, ColourRules::ToByteColour(colour),
                                     ProtectedPixels(), cur_colors_, nullptr);
     curDiff = RectInt::Union(curDiff, painted);
+    MarkFresh(painted);
     return ApplyMarkedPixelChanges();
 }
 
@@ -135,28 +142,146 @@ LayerChanges Canvas::ApplyMarkedPixelChanges() {
     return {{}, changed};
 }
 
+// The commit's rule: opaque stroke pixels replace committed ones, translucent ones clear them,
+// and the stroke pixel becomes clean. The alpha thresholds are kept as the last alpha below
+// them, so that alphas (0-255) compare as signed words, which every vector unit can.
+struct MergeRule {
+    int32_t opaqueAbove;
+    int32_t erasingAbove;
+    uint32_t clean;
+};
+
 namespace {
 
 // The thresholds below read a pixel word's top byte as alpha.
 static_assert(sizeof(Color32) == 4 && std::endian::native == std::endian::little);
 
-// One row of the commit: opaque stroke pixels replace committed ones, translucent ones clear
-// them, and the stroke pixel becomes clean. Written on words with thresholds, in one pass over
-// both rows, so the compiler can vectorise it and each row is read once.
-// On x86-64 the wider vectors are picked at run time where the processor has them; the result
-// is the same either way.
+typedef uint32_t Words8 __attribute__((vector_size(32)));
+typedef int32_t Ints8 __attribute__((vector_size(32)));
+
+// Eight pixels of the commit, as words. (Vectors go by reference: by value their passing
+// would differ between the vector widths the merges are built for.)
+[[gnu::always_inline]] inline void Merge8(const Words8& s, const Words8& c, const MergeRule& rule,
+                                          Words8& out) {
+    const Ints8 a = reinterpret_cast<Ints8>(s >> 24);
+    const Words8 opaque = reinterpret_cast<Words8>(a > rule.opaqueAbove);
+    const Words8 merges = opaque | reinterpret_cast<Words8>(a > rule.erasingAbove);
+    out = (s & opaque) | (c & ~merges);
+}
+
+[[gnu::always_inline]] inline uint32_t Merge1(uint32_t s, uint32_t c, const MergeRule& rule) {
+    const int32_t a = static_cast<int32_t>(s >> 24);
+    return a > rule.opaqueAbove ? s : (a > rule.erasingAbove ? 0u : c);
+}
+
+[[gnu::always_inline]] inline void Load8(const Color32* p, Words8& v) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+[[gnu::always_inline]] inline void Store8(Color32* p, const Words8& v) {
+    std::memcpy(static_cast<void*>(p), &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline bool NoneSet(const Words8& v) {
+    uint64_t parts[4];
+    std::memcpy(parts, &v, sizeof parts);
+    return (parts[0] | parts[1] | parts[2] | parts[3]) == 0;
+}
+
+// One stretch of a row of the commit, eight pixels at a time, in one pass over both rows so
+// each is read once.
+[[gnu::always_inline]] inline void MergeSpan(Color32* stroke, Color32* committed, int count,
+                                             const MergeRule& rule) {
+    const Words8 cleaned = Words8{} + rule.clean;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        Words8 s, c, out;
+        Load8(stroke + x, s);
+        Load8(committed + x, c);
+        Merge8(s, c, rule, out);
+        Store8(committed + x, out);
+        Store8(stroke + x, cleaned);
+    }
+    for (; x < count; ++x) {
+        const uint32_t out = Merge1(PixelWord(stroke[x]), PixelWord(committed[x]), rule);
+        std::memcpy(static_cast<void*>(&committed[x]), &out, sizeof out);
+        std::memcpy(static_cast<void*>(&stroke[x]), &rule.clean, sizeof rule.clean);
+    }
+}
+
+// The stroke pixels of a stretch where merging leaves the committed layer as it is become clean.
+[[gnu::always_inline]] inline void CleanSpan(Color32* stroke, int count, uint32_t clean) {
+    const Words8 cleaned = Words8{} + clean;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) Store8(stroke + x, cleaned);
+    for (; x < count; ++x) std::memcpy(static_cast<void*>(stroke + x), &clean, sizeof clean);
+}
+
+// MergeSpan that also tells whether it changed a committed pixel.
+[[gnu::always_inline]] inline bool MergeSpanChanged(Color32* stroke, Color32* committed, int count,
+                                                    const MergeRule& rule) {
+    const Words8 cleaned = Words8{} + rule.clean;
+    Words8 changed = {};
+    uint32_t changedOne = 0;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        Words8 s, c, out;
+        Load8(stroke + x, s);
+        Load8(committed + x, c);
+        Merge8(s, c, rule, out);
+        changed |= out ^ c;
+        Store8(committed + x, out);
+        Store8(stroke + x, cleaned);
+    }
+    for (; x < count; ++x) {
+        const uint32_t c = PixelWord(committed[x]);
+        const uint32_t out = Merge1(PixelWord(stroke[x]), c, rule);
+        changedOne |= out ^ c;
+        std::memcpy(static_cast<void*>(&committed[x]), &out, sizeof out);
+        std::memcpy(static_cast<void*>(&stroke[x]), &rule.clean, sizeof rule.clean);
+    }
+    return !NoneSet(changed) || changedOne != 0;
+}
+
+// A commit's rows: the stroke and committed layers (`width` pixels a row), the area merged,
+// the fresh columns of each row (every column when none are given) and, when the history is
+// kept, where to list the stretches of rows in which the merge changed a committed pixel.
+struct MergeJob {
+    Color32* stroke;
+    Color32* committed;
+    size_t width;
+    RectInt area;
+    const ColumnSpan* fresh;
+    MergeRule rule;
+    std::vector<StrokeLog::RowSpan>* changed;
+};
+
+// Only the fresh columns of a row can change the committed layer; they are widened to whole
+// eights, which the merges take at a time, and elsewhere the stroke pixels become clean. On
+// x86-64 the wider vectors are picked at run time where the processor has them; the result is
+// the same either way.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void MergeRow(Color32* stroke, Color32* committed, int count, uint32_t opaqueMin,
-              uint32_t erasingMin, uint32_t clean) {
-    for (int x = 0; x < count; ++x) {
-        uint32_t s = PixelWord(stroke[x]);
-        uint32_t c = PixelWord(committed[x]);
-        uint32_t a = s >> 24;
-        uint32_t out = a >= opaqueMin ? s : (a >= erasingMin ? 0u : c);
-        std::memcpy(static_cast<void*>(&committed[x]), &out, sizeof out);
-        std::memcpy(static_cast<void*>(&stroke[x]), &clean, sizeof clean);
+void MergeRows(const MergeJob& job) {
+    const RectInt area = job.area;
+    for (int y = area.y; y < area.yMax(); ++y) {
+        Color32* stroke = job.stroke + static_cast<size_t>(y) * job.width;
+        Color32* committed = job.committed + static_cast<size_t>(y) * job.width;
+        int from = area.x, to = area.xMax();
+        if (job.fresh) {
+            const ColumnSpan span = job.fresh[y];
+            from = std::max(from, span.x0 & ~7);
+            to = std::min(to, (span.x1 + 7) & ~7);
+            if (from >= to) from = to = area.xMax();
+            CleanSpan(stroke + area.x, from - area.x, job.rule.clean);
+            CleanSpan(stroke + to, area.xMax() - to, job.rule.clean);
+        }
+        if (from >= to) continue;
+        if (!job.changed)
+            MergeSpan(stroke + from, committed + from, to - from, job.rule);
+        else if (MergeSpanChanged(stroke + from, committed + from, to - from, job.rule))
+            job.changed->push_back({y, from, to});
     }
 }
 
@@ -164,18 +289,22 @@ void MergeRow(Color32* stroke, Color32* committed, int count, uint32_t opaqueMin
 
 LayerChanges Canvas::ApplyLayer2() {
     SettleFill();
-    const uint32_t opaqueMin =
-        static_cast<uint32_t>(ColourRules::FirstAccepted(ColourRules::AlphaAbove09()));
-    const uint32_t erasingMin =
-        static_cast<uint32_t>(ColourRules::FirstAccepted(ColourRules::AlphaAbove02()));
-    // A clean colour that is itself translucent or opaque merges everywhere.
-    RectInt area = clean.a >= erasingMin ? layer2_.Bounds() : strokeBound;
-    const size_t width = static_cast<size_t>(Width());
-    for (int y = area.y; y < area.yMax(); ++y) {
-        size_t row = static_cast<size_t>(y) * width + static_cast<size_t>(area.x);
-        MergeRow(layer2_.pixels.data() + row, layer1_.pixels.data() + row, area.width, opaqueMin,
-                 erasingMin, PixelWord(clean));
-    }
+    const MergeRule rule{
+        ColourRules::FirstAccepted(ColourRules::AlphaAbove09()) - 1,
+        ColourRules::FirstAccepted(ColourRules::AlphaAbove02()) - 1,
+        PixelWord(clean),
+    };
+    // A clean colour that is itself translucent or opaque merges everywhere, every pixel.
+    const bool cleanMerges = clean.a > rule.erasingAbove;
+    RectInt area = cleanMerges ? layer2_.Bounds() : strokeBound;
+    if (cleanMerges) freshAll = true;
+    Merge(area, rule);
+    // cur_colors keeps the stroke just merged, which merges again to the same pixels, but not
+    // where it held something else than the stroke layer; a fill still growing writes the
+    // stroke layer later.
+    const bool unknown = !curDiff.Empty() || (filling && !fillEnded);
+    ClearFresh();
+    freshAll = unknown;
     committedBound = RectInt::Union(committedBound, area);
     curDiff = RectInt::Union(curDiff, area);
     strokeBound = {};
@@ -224,6 +353,8 @@ LayerChanges Canvas::ResetCanvas() {
     // cur_colors := the committed layer, now clean.
     cur_colors_.Fill(RectInt::Union(curDiff, strokeBound), clean);
     committedBound = strokeBound = curDiff = {};
+    NoteCommitted(changes.committed);
+    ClearFresh();
     return changes;
 }
 
@@ -231,6 +362,8 @@ LayerChanges Canvas::ClearLayer1() {
     LayerChanges changes{committedBound, {}};
     layer1_.Fill(committedBound, clean);
     committedBound = {};
+    NoteCommitted(changes.committed);
+    AllFresh();
     return changes;
 }
 
@@ -249,6 +382,8 @@ LayerChanges Canvas::InkLines(const PixelLayer& reference) {
     committedBound = RectInt::Union(committedBound, inked);
     strokeBound = RectInt::Union(strokeBound, inked);
     cur_colors_.CopyFrom(layer2_, inked);
+    NoteCommitted(inked);
+    AllFresh();
     return {inked, inked};
 }
 
@@ -265,6 +400,8 @@ LayerChanges Canvas::CommitFill() {
     layer2_.Fill(strokeBound, clean);
     cur_colors_.Fill(RectInt::Union(curDiff, strokeBound), clean);
     strokeBound = curDiff = {};
+    NoteCommitted(changes.committed);
+    ClearFresh();
     return changes;
 }
 
@@ -287,6 +424,7 @@ LayerChanges Canvas::FloodFillStep() {
 }
 
 LayerChanges Canvas::FillPass() {
+    AllFresh();
     if (fill.Ended(Width())) return EndFill();
     RectInt changed = fill.Pass(layer2_, mask_colors);
     strokeBound = RectInt::Union(strokeBound, changed);
@@ -302,7 +440,42 @@ LayerChanges Canvas::EndFill() {
     // cur_colors := the committed layer, which now equals the stroke layer.
     cur_colors_.CopyFrom(layer2_, curDiff);
     curDiff = {};
+    NoteCommitted(area);
     return {area, {}};
+}
+
+// --- The history ---------------------------------------------------------------------------
+
+void Canvas::KeepHistory(StrokeLog* log) { history = log; }
+
+void Canvas::MarkFresh(RectInt painted) {
+    painted = RectInt::Intersect(painted, layer2_.Bounds());
+    if (painted.Empty()) return;
+    freshFrom = freshFrom == freshTo ? painted.y : std::min(freshFrom, painted.y);
+    freshTo = std::max(freshTo, painted.yMax());
+    for (int y = painted.y; y < painted.yMax(); ++y) {
+        ColumnSpan& span = freshRows[static_cast<size_t>(y)];
+        span.x0 = std::min(span.x0, painted.x);
+        span.x1 = std::max(span.x1, painted.xMax());
+    }
+}
+
+void Canvas::ClearFresh() {
+    for (int y = freshFrom; y < freshTo; ++y) freshRows[static_cast<size_t>(y)] = {Width(), 0};
+    freshFrom = freshTo = 0;
+    freshAll = false;
+}
+
+void Canvas::NoteCommitted(RectInt changed) {
+    if (history && !changed.Empty()) history->Record(layer1_, changed);
+}
+
+void Canvas::Merge(RectInt area, const MergeRule& rule) {
+    changedRows.clear();
+    MergeRows({layer2_.pixels.data(), layer1_.pixels.data(), static_cast<size_t>(Width()), area,
+               freshAll ? nullptr : freshRows.data(), rule, history ? &changedRows : nullptr});
+    // The history finds the changed pixels of those stretches against its last picture.
+    if (history) history->Record(layer1_, changedRows);
 }
 
 }  // namespace Penwork

@@ -8,8 +8,15 @@
 // touching only what can change. It keeps, for each drawing layer, a bound outside of which the
 // layer is all clean colour, and a bound outside of which `cur_colors` equals the stroke layer.
 //
+// The stroke layer keeps the earlier strokes after a merge (the release dab writes them back),
+// and merging those again leaves the committed layer as it is. So a merge works only on the
+// stroke-layer pixels painted since the last one and merely cleans the others: a commit costs
+// in proportion to the stroke, not to the drawing. Given a stroke log (KeepHistory), the canvas
+// tells it of every change of the committed layer as it makes it: a merge by the stretches of
+// rows in which it changed a pixel, as it finds them merging those fresh pixels.
+//
 // Sections: layers and mask; painting (PenBrush, dabs); merges (ApplyLayer2, CopyLayer1,
-// ResetCanvas, CommitFill); the fill.
+// ResetCanvas, CommitFill); the fill; the history.
 #include <optional>
 #include <vector>
 
@@ -19,8 +26,16 @@
 #include "game/drawing/FloodFill.h"
 #include "game/drawing/MaskMap.h"
 #include "game/drawing/PixelLayer.h"
+#include "game/drawing/StrokeLog.h"
 
 namespace Penwork {
+
+struct MergeRule;
+
+// The columns [x0, x1) of one row; empty when x1 <= x0.
+struct ColumnSpan {
+    int x0, x1;
+};
 
 // The rectangles of the committed and the stroke layer that an operation changed.
 struct LayerChanges {
@@ -114,6 +129,11 @@ public:
 
     DabPainter& Painter() { return painter; }
 
+    // Tells `log` of every later change of the committed layer (nothing when null): a merge by
+    // the stretches of rows it changed, any other change by its rectangle. The log must stay
+    // alive while it is kept.
+    void KeepHistory(StrokeLog* log);
+
 private:
     const uint8_t* ProtectedPixels() const;
     void RefreshMask();
@@ -143,6 +163,26 @@ private:
     bool fillEnded = false;
     // Before the stroke layer or the mask changes under a fill that may still grow.
     void SettleFill();
+
+    // The stroke-layer pixels at which a merge may change the committed layer: per row the
+    // columns [x0, x1) of rows [freshFrom, freshTo), or all of them when freshAll. Elsewhere
+    // merging leaves the committed layer as it is, and so does merging cur_colors there, which
+    // the release dab writes back. Painting widens the rows it paints; any other change of the
+    // layers than painting and merging sets freshAll, until a merge or a clear leaves the
+    // stroke layer clean again.
+    void MarkFresh(engine::RectInt painted);
+    void ClearFresh();
+    void AllFresh() { freshAll = true; }
+    void NoteCommitted(engine::RectInt changed);
+    void Merge(engine::RectInt area, const MergeRule& rule);
+
+    std::vector<ColumnSpan> freshRows;
+    int freshFrom = 0;
+    int freshTo = 0;
+    bool freshAll = false;
+    StrokeLog* history = nullptr;
+    // The stretches of rows in which a merge changed the committed layer, for the history.
+    std::vector<StrokeLog::RowSpan> changedRows;
 };
 
 }  // namespace Penwork

@@ -81,6 +81,8 @@ void Drawable::PrepareCanvas() {
         pixels->Reset_Colour() == Reset_Colour)
         return;
     pixels = std::make_unique<Canvas>(width, height, Reset_Colour);
+    // The canvas tells the history of each change of its drawing as it makes it.
+    pixels->KeepHistory(&history);
     driver = std::make_unique<CanvasDriver>(*pixels);
 }
 
@@ -437,8 +439,6 @@ void Drawable::ApplyFillTutorial(const FrameResult& result) {
 }
 
 void Drawable::Upload(const LayerChanges& changes) {
-    // Every change of the committed layer passes here, so the history misses none.
-    if (!changes.committed.Empty()) history.Record(pixels->layer1(), changes.committed);
     if (changes.Empty() || !layer1 || !layer2) return;
     LayerTextures::Upload(*pixels, changes, *layer1, *layer2);
 }

@@ -55,14 +55,39 @@ void StrokeLog::Begin(const PixelLayer& committed) {
     FitInBound();
 }
 
-void StrokeLog::Record(const PixelLayer& committed, engine::RectInt changed) {
-    if (width == 0 || overflowed) return;
+bool StrokeLog::Recording(const PixelLayer& committed) {
+    if (width == 0 || overflowed) return false;
     if (committed.width != width || committed.height != height) {
         engine::Log::Warning("StrokeLog: the committed layer changed size; the history stops");
         overflowed = true;
-        return;
+        return false;
     }
-    Runs runs = Diff(committed, shadow, engine::RectInt::Intersect(changed, committed.Bounds()));
+    return true;
+}
+
+void StrokeLog::Record(const PixelLayer& committed, engine::RectInt changed) {
+    if (!Recording(committed)) return;
+    Add(Diff(committed, shadow, engine::RectInt::Intersect(changed, committed.Bounds())));
+}
+
+void StrokeLog::Record(const PixelLayer& committed, const std::vector<RowSpan>& changed) {
+    if (changed.empty() || !Recording(committed)) return;
+    for (size_t i = 0; i < changed.size(); ++i) {
+        const RowSpan& span = changed[i];
+        if (span.y < 0 || span.y >= height || span.x0 < 0 || span.x1 > width ||
+            (i > 0 && span.y <= changed[i - 1].y)) {
+            // The canvas lists them in order; anything else is a fault, and a history that
+            // went on from it could replay to another picture.
+            engine::Log::Error("StrokeLog: changes listed out of order or outside the picture; "
+                               "the history stops");
+            overflowed = true;
+            return;
+        }
+    }
+    Add(Diff(committed, shadow, changed));
+}
+
+void StrokeLog::Add(Runs runs) {
     if (runs.size() <= 1) return;  // a zero run count: nothing changed
     entryBytes += runs.size();
     entries.push_back(std::move(runs));
@@ -71,24 +96,24 @@ void StrokeLog::Record(const PixelLayer& committed, engine::RectInt changed) {
 
 size_t StrokeLog::Bytes() const { return base.size() + entryBytes; }
 
-StrokeLog::Runs StrokeLog::Diff(const PixelLayer& now, PixelLayer& before, engine::RectInt area) {
-    Runs body;
-    uint64_t count = 0;
-    int lastRow = 0;
-    int lastEnd = 0;
-    for (int y = area.y; y < area.yMax(); ++y) {
+namespace {
+
+// Builds an entry's runs, row by row upward, each row's stretch left to right.
+class RunWriter {
+public:
+    // The runs of the pixels of `now` that differ from `before` in columns [x0, x1) of row y;
+    // `before` then holds `now` there.
+    void Row(const PixelLayer& now, PixelLayer& before, int y, int x0, int x1) {
         const engine::Color32* row = now.pixels.data() + static_cast<size_t>(y) * now.width;
         engine::Color32* old = before.pixels.data() + static_cast<size_t>(y) * now.width;
-        // Most of a stroke's rectangle is unchanged: skip it sixteen pixels at a time.
-        const int rowEnd = area.xMax();
-        for (int x = area.x; x < rowEnd;) {
-            while (x + 16 <= rowEnd && std::memcmp(row + x, old + x, 16 * sizeof(*row)) == 0)
-                x += 16;
-            while (x < rowEnd && row[x] == old[x]) ++x;
-            if (x >= rowEnd) break;
+        for (int x = x0; x < x1;) {
+            // Most of a stretch is unchanged: skip it sixteen pixels at a time.
+            while (x + 16 <= x1 && std::memcmp(row + x, old + x, 16 * sizeof(*row)) == 0) x += 16;
+            while (x < x1 && row[x] == old[x]) ++x;
+            if (x >= x1) break;
             const engine::Color32 colour = row[x];
             int end = x;
-            while (end < area.xMax() && !(row[end] == old[end]) && row[end] == colour) ++end;
+            while (end < x1 && !(row[end] == old[end]) && row[end] == colour) ++end;
             PutVarint(body, static_cast<uint64_t>(y - lastRow));
             PutVarint(body, static_cast<uint64_t>(x - (y == lastRow ? lastEnd : 0)));
             PutVarint(body, static_cast<uint64_t>(end - x));
@@ -100,11 +125,35 @@ StrokeLog::Runs StrokeLog::Diff(const PixelLayer& now, PixelLayer& before, engin
             x = end;
         }
     }
-    Runs runs;
-    PutVarint(runs, count);
-    runs.reserve(runs.size() + body.size());
-    for (uint8_t b : body) runs.push_back(b);
-    return runs;
+    // The run count, then the runs.
+    std::vector<uint8_t> Take() {
+        std::vector<uint8_t> runs;
+        PutVarint(runs, count);
+        runs.reserve(runs.size() + body.size());
+        runs.insert(runs.end(), body.begin(), body.end());
+        return runs;
+    }
+
+private:
+    std::vector<uint8_t> body;
+    uint64_t count = 0;
+    int lastRow = 0;
+    int lastEnd = 0;
+};
+
+}  // namespace
+
+StrokeLog::Runs StrokeLog::Diff(const PixelLayer& now, PixelLayer& before, engine::RectInt area) {
+    RunWriter out;
+    for (int y = area.y; y < area.yMax(); ++y) out.Row(now, before, y, area.x, area.xMax());
+    return out.Take();
+}
+
+StrokeLog::Runs StrokeLog::Diff(const PixelLayer& now, PixelLayer& before,
+                                const std::vector<RowSpan>& spans) {
+    RunWriter out;
+    for (const RowSpan& span : spans) out.Row(now, before, span.y, span.x0, span.x1);
+    return out.Take();
 }
 
 bool StrokeLog::Apply(const Runs& runs, PixelLayer& picture) {

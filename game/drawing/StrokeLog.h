@@ -36,8 +36,17 @@ public:
     // Starts a fresh history from the committed layer as it stands.
     void Begin(const PixelLayer& committed);
     // The committed layer changed within `changed`: adds an entry with the pixels that differ
-    // from the last picture (none when nothing differs).
+    // from the last picture (none when nothing differs). Costs in proportion to the rectangle.
     void Record(const PixelLayer& committed, engine::RectInt changed);
+
+    // Columns [x0, x1) of row y.
+    struct RowSpan {
+        int y, x0, x1;
+    };
+    // The committed layer changed within these stretches of rows only, listed rows upward,
+    // each row once: adds one entry with the pixels that differ there from the last picture.
+    // Costs in proportion to the stretches, which a merge finds as it merges.
+    void Record(const PixelLayer& committed, const std::vector<RowSpan>& changed);
 
     bool Overflowed() const { return overflowed; }
     bool Empty() const { return width == 0 || overflowed; }
@@ -60,10 +69,13 @@ public:
 
 private:
     using Runs = std::vector<uint8_t>;
-    // Runs of the pixels of `now` that differ from `before` within `area`; `before` then
-    // holds `now` there.
+    // Runs of the pixels of `now` that differ from `before` within `area`, or within the
+    // stretches; `before` then holds `now` there.
     static Runs Diff(const PixelLayer& now, PixelLayer& before, engine::RectInt area);
+    static Runs Diff(const PixelLayer& now, PixelLayer& before, const std::vector<RowSpan>& spans);
     static bool Apply(const Runs& runs, PixelLayer& picture);
+    bool Recording(const PixelLayer& committed);
+    void Add(Runs runs);
     void FitInBound();
 
     int width = 0;

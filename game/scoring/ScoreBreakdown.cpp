@@ -77,7 +77,8 @@ void ClassifyRow(const engine::Color32* drawn, const engine::Color32* low,
         }
         const Bytes16 matched = reinterpret_cast<Bytes16>(hit);
         const Bytes16 onTattoo = reinterpret_cast<Bytes16>(OnTattoo(near + x));
-        const Bytes16 isDrawn = reinterpret_cast<Bytes16>(reinterpret_cast<Bytes16>(alphas) >= alpha);
+        const Bytes16 isDrawn =
+            reinterpret_cast<Bytes16>(reinterpret_cast<Bytes16>(alphas) >= alpha);
         const Bytes16 keys = (matched & 1) | (isDrawn & 2) | (onTattoo & 4);
         std::memcpy(out + x, &keys, sizeof keys);
         // A true test is all ones: subtracting it counts one.

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "LiteralCanvas.h"
 #include "engine/core/Random.h"
 #include "game/drawing/Canvas.h"
+#include "game/drawing/StrokeLog.h"
 
 namespace Penwork {
 namespace {
@@ -29,6 +31,7 @@ struct TrackedCanvas : Canvas {
     LayerChanges CopyLayer1() { return Note(Canvas::CopyLayer1()); }
     LayerChanges ResetCanvas() { return Note(Canvas::ResetCanvas()); }
     LayerChanges CommitFill() { return Note(Canvas::CommitFill()); }
+    LayerChanges ClearLayer1() { return Note(Canvas::ClearLayer1()); }
     LayerChanges FloodFillArea(int x, int y, const Color& c, int w) {
         return Note(Canvas::FloodFillArea(x, y, c, w));
     }
@@ -48,6 +51,10 @@ struct TrackedCanvas : Canvas {
     }
     return ::testing::AssertionSuccess();
 }
+
+// The fill lesson's retry: the committed layer back to clean.
+void ClearCommitted(TrackedCanvas& c) { c.ClearLayer1(); }
+void ClearCommitted(literal::LiteralCanvas& c) { c.layer1.SetPixels(c.clean_colours_array); }
 
 Color32 CurPixel0(const Canvas& c) { return c.cur_colors().pixels[0]; }
 Color32 CurPixel0(const literal::LiteralCanvas& c) { return c.cur_colors[0]; }
@@ -241,7 +248,10 @@ private:
         int r = width;
         Color pen = colour;
         bool dab = drew;
+        // Now and then the lift is the fill lesson's retry, which clears the drawing first.
+        bool retry = rng.Range(0, 12) == 0;
         Both([&](auto& c) {
+            if (retry) ClearCommitted(c);
             if (fillRecorded) {
                 c.CommitFill();
             } else {
@@ -281,11 +291,22 @@ TEST_P(CanvasMatchesLiteralRules, OnRandomTouchesPixelForPixel) {
     PixelLayer mask = RandomMask(rng, c.width, c.height);
     pair.fast.SetMask(mask);
     pair.slow.maskLayer.SetPixels32(mask.pixels);
+    // The canvas keeps a history as the drawing screen's does; it replays to the committed
+    // layer whenever that changed.
+    StrokeLog history;
+    pair.fast.KeepHistory(&history);
+    history.Begin(pair.fast.layer1());
+    PixelLayer replayed = pair.fast.layer1();
     Session session(pair, rng);
     for (int frame = 0; frame < 4000; ++frame) {
         session.Frame();
         ASSERT_TRUE(Same(pair)) << "frame " << frame << ", call " << session.calls;
+        if (pair.fast.layer1().pixels == replayed.pixels) continue;
+        replayed = pair.fast.layer1();
+        ASSERT_TRUE(history.Replay().pixels == replayed.pixels)
+            << "history, frame " << frame << ", call " << session.calls;
     }
+    EXPECT_FALSE(history.Overflowed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,6 +318,84 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{40, 30, Color(0.2f, 0.4f, 0.6f, 0.5f), 6},
                       Case{30, 40, Color(0.1f, 0.1f, 0.1f, 0.1f), 7}));
 
+
+// A merge works only on the stroke pixels painted since the last one; these calls change what
+// the earlier strokes, kept in the stroke layer, would merge to, so the next merge must look at
+// them all again: a cleared drawing (the fill lesson's retry), a new committed or stroke layer,
+// the fill lesson's inked lines, a fill stopped midway.
+TEST(CanvasMatchesLiteralRules, AfterCallsThatChangeWhatTheKeptStrokesMergeTo) {
+    Pair p(40, 30, Color::Clear());
+    int step = 0;
+    auto both = [&](auto call) {
+        call(p.fast);
+        call(p.slow);
+        ++step;
+        EXPECT_TRUE(Same(p)) << "step " << step;
+    };
+    auto stroke = [&](Vec2 from, Vec2 to, Color colour) {
+        both([&](auto& c) {
+            c.firstClick = true;
+            c.previous_drag_position = Vec2{};
+            c.PenBrush(from, colour, 3);
+            c.PenBrush(to, colour, 3);
+        });
+        both([&](auto& c) {
+            c.ApplyLayer2();
+            c.MarkDab(to, 4, colour);
+        });
+    };
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1), eraser(0, 0, 0, 60 / 255.0f);
+    stroke({5, 5}, {30, 8}, red);
+    stroke({8, 25}, {8, 3}, blue);
+    both([](auto& c) { ClearCommitted(c); });
+    stroke({20, 20}, {21, 21}, red);
+    stroke({3, 12}, {36, 12}, eraser);
+    PixelLayer committed(40, 30, Color32{10, 200, 30, 255});
+    both([&](auto& c) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(c)>, TrackedCanvas>)
+            c.SetLayer1(committed);
+        else
+            c.layer1.SetPixels32(committed.pixels);
+    });
+    stroke({30, 25}, {35, 20}, blue);
+    PixelLayer strokeLayer(40, 30);
+    for (int x = 0; x < 40; x += 3) strokeLayer.At(x, x % 30) = Color32{255, 255, 0, 255};
+    both([&](auto& c) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(c)>, TrackedCanvas>) {
+            c.SetLayer2(strokeLayer);
+            c.ReadStrokeLayer();
+        } else {
+            c.layer2.SetPixels32(strokeLayer.pixels);
+            c.cur_colors = strokeLayer.pixels;
+        }
+    });
+    stroke({1, 1}, {2, 2}, red);
+    // A fill stopped after a pass is merged as a stroke; the next stroke merges after it.
+    both([](auto& c) {
+        c.MarkDab(Vec2{20, 15}, 4, Color::From32(CurPixel0(c)));
+        c.CopyLayer1();
+        c.FloodFillArea(20, 15, Color(0, 1, 0, 1), 3);
+        c.FloodFillStep();
+        c.StopFloodFill();
+        c.ApplyLayer2();
+    });
+    stroke({10, 10}, {12, 28}, blue);
+    // A fill over a stroke, stopped and merged: cur_colors still holds the stroke there, which
+    // a dab then writes back for the next merge.
+    stroke({4, 20}, {36, 20}, red);
+    both([](auto& c) {
+        c.firstClick = true;
+        c.CopyLayer1();
+        c.FloodFillArea(20, 20, Color(0, 1, 0, 1), 3);
+        c.FloodFillStep();
+        c.StopFloodFill();
+        c.ApplyLayer2();
+    });
+    both([](auto& c) {
+        c.MarkDab(Vec2{2, 2}, 1, Color(0, 0, 1, 1));
+        c.ApplyLayer2();
+    });
+}
 
 // Fills among lines that leave diagonal gaps (one-pixel diagonals, broken segments, the needle
 // on a line) and patches of paint, on layers wide enough for the disc to grow past them: the

@@ -102,6 +102,93 @@ TEST(StrokeLog, ALongDrawingStaysInBoundAndStillEndsOnTheFinalPicture) {
     EXPECT_FALSE(log.Replay(0).pixels == PixelLayer(512, 512).pixels);
 }
 
+// A canvas that keeps the history tells it of every change as the frame procedure makes them:
+// strokes drawn over earlier ones (which the release dab writes back into the stroke layer),
+// an erase, a fill, a cleared drawing, a new one. The history replays to the committed layer
+// after each call, and a merge that changes nothing adds no entry.
+TEST(StrokeLog, ACanvasKeepingTheHistoryRecordsEachChangeAsItMakesIt) {
+    Canvas canvas(64, 48);
+    StrokeLog log;
+    canvas.KeepHistory(&log);
+    log.Begin(canvas.layer1());
+    int calls = 0;
+    auto check = [&](const char* what) {
+        ++calls;
+        EXPECT_TRUE(log.Replay().pixels == canvas.layer1().pixels)
+            << what << " (call " << calls << ")";
+    };
+    // A stroke from its first dab to its release, as the driver calls them.
+    auto stroke = [&](std::vector<engine::Vec2> points, int width, Color colour) {
+        canvas.firstClick = true;
+        canvas.previous_drag_position = {};
+        for (engine::Vec2 p : points) canvas.PenBrush(p, colour, width);
+        canvas.ApplyLayer2();
+        check("merge");
+        canvas.MarkDab(points.back(), width + 1, colour);
+        canvas.firstClick = true;
+        canvas.previous_drag_position = {};
+    };
+    stroke({{5, 5}, {50, 10}}, 3, Black);
+    stroke({{10, 40}, {10, 5}}, 2, Red);
+    // The same stroke again commits the wider release dab of the last one; once more, the
+    // pixels are as they were, and so is the history.
+    stroke({{10, 40}, {10, 5}}, 2, Red);
+    const int entries = log.Entries();
+    stroke({{10, 40}, {10, 5}}, 2, Red);
+    EXPECT_EQ(log.Entries(), entries);
+    // Over the earlier ones, and across them with the eraser.
+    stroke({{5, 5}, {20, 30}, {40, 30}}, 4, Red);
+    stroke({{5, 8}, {30, 8}}, 4, Eraser);
+    // The release step running again commits the last dab.
+    canvas.ApplyLayer2();
+    check("the release dab");
+    // A fill, stopped and merged, then one kept as a lift keeps it.
+    canvas.MarkDab({40, 30}, 6, Color::From32(canvas.CurCorner()));
+    canvas.CopyLayer1();
+    canvas.FloodFillArea(40, 30, Black, 5);
+    canvas.FloodFillStep();
+    canvas.StopFloodFill();
+    canvas.ApplyLayer2();
+    check("a stopped fill");
+    stroke({{30, 20}, {50, 20}, {50, 40}, {30, 40}, {30, 20}}, 1, Black);
+    canvas.CopyLayer1();
+    canvas.FloodFillArea(40, 30, Red, 20);
+    for (int pass = 0; pass < 25; ++pass) canvas.FloodFillStep();
+    canvas.CommitFill();
+    check("a fill");
+    stroke({{20, 20}, {25, 44}}, 2, Black);
+    // The fill lesson's retry clears the drawing; the stroke layer keeps the strokes, which
+    // the next merge commits again.
+    canvas.ClearLayer1();
+    check("a cleared drawing");
+    stroke({{2, 2}, {3, 3}}, 1, Black);
+    PixelLayer saved(64, 48, Color32{1, 2, 3, 255});
+    canvas.SetLayer1(saved);
+    check("a new drawing");
+    stroke({{8, 8}, {30, 30}}, 3, Red);
+    canvas.ResetCanvas();
+    check("a reset");
+    stroke({{8, 8}, {30, 30}}, 3, Red);
+    EXPECT_FALSE(log.Overflowed());
+}
+
+// Stretches of rows that are not listed upward, one each, are a fault of the caller: the
+// history stops, with one line, rather than go on to another picture.
+TEST(StrokeLog, StretchesOutOfOrderStopTheHistory) {
+    Canvas canvas(16, 16);
+    StrokeLog log;
+    log.Begin(canvas.layer1());
+    std::vector<std::string> errors;
+    int listener = engine::Log::AddListener([&](engine::LogKind kind, const std::string& text) {
+        if (kind == engine::LogKind::Error) errors.push_back(text);
+    });
+    log.Record(canvas.layer1(), std::vector<StrokeLog::RowSpan>{{5, 0, 4}, {3, 0, 4}});
+    engine::Log::RemoveListener(listener);
+    EXPECT_TRUE(log.Overflowed());
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(log.Encode().empty());
+}
+
 TEST(StrokeLog, DamagedBytesAreRefusedWithOneReason) {
     Drawing d;
     d.Line({5, 5}, {50, 10}, 3, Black);
