@@ -37,6 +37,12 @@ const char* CommandLine::Usage() {
            "  --seed N                random seed\n"
            "  --headless --script FILE [--trace FILE]\n"
            "                          play a scenario script without a window, writing a trace\n"
+           "  --script FILE           play a scenario script in the window, a step a frame; the\n"
+           "                          session ends with the script\n"
+           "  --frame-times FILE      in the window, write a line a frame (- for standard output):\n"
+           "                          the frame's number, when it ended (ms since 1970), its work\n"
+           "                          (ms, until drawn, without the wait for the screen) and\n"
+           "                          whether the finger was down (1/0)\n"
            "  --record FILE           record a windowed session's input\n"
            "  --replay FILE           replay a recorded session (with --headless: no window)\n"
            "  --demo                  play in a window, the bot drawing a few levels\n"
@@ -66,6 +72,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.headless = true;
         } else if (a == "--script") {
             if (!TakeValue(args, i, c.script, error)) return std::nullopt;
+        } else if (a == "--frame-times") {
+            if (!TakeValue(args, i, c.frameTimes, error)) return std::nullopt;
         } else if (a == "--trace") {
             if (!TakeValue(args, i, c.trace, error)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -134,8 +142,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--script and --replay both drive the game; give one of them";
         return std::nullopt;
     }
-    if (!c.script.empty() && !c.headless) {
-        error = "--script runs headless; add --headless";
+    if (!c.script.empty() && !c.headless && (c.demo || !c.record.empty() || !c.screenshot.empty())) {
+        error = "--script in the window plays its input itself; it cannot be combined with --demo, "
+                "--record or --screenshot (add --headless for a screenshot at the end)";
+        return std::nullopt;
+    }
+    if (!c.frameTimes.empty() && (c.headless || !c.screenshot.empty())) {
+        error = "--frame-times times the window's frames; it cannot be combined with --headless or --screenshot";
         return std::nullopt;
     }
     if (c.demo && (c.headless || !c.replay.empty())) {

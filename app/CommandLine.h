@@ -15,6 +15,8 @@ struct CommandLine {
     bool demo = false;
     std::string script;
     std::string trace;
+    // Each windowed frame's end and cost, a line a frame (benchmarks).
+    std::string frameTimes;
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string record;

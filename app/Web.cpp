@@ -5,16 +5,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
+#include <string>
 
 #include "app/Session.h"
-#include "engine/sdk/RatingPrompt.h"
+#include "app/WindowScript.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "frontend/Desktop.h"
-#include "frontend/OffscreenRenderer.h"
 
 namespace {
 
@@ -31,49 +30,21 @@ EM_JS(void, SyncDataJs, (), {
     if (Module.vrSyncData) Module.vrSyncData();
 });
 // How long the script's frames may run in one animation frame, in milliseconds: the page's
-// budget=MS parameter (the benchmark gives a large one, so nothing but the game's frames is
-// timed), else 12, which leaves the browser the rest of a 60 Hz frame.
+// budget=MS parameter (0: one step an animation frame, every step drawn, as the benchmark's
+// drawing frames are), else 12, which leaves the browser the rest of a 60 Hz frame.
 EM_JS(int, ScriptBudgetJs, (), {
     var ms = Number(Module.vrScriptBudgetMs);
-    return ms >= 1 && ms <= 600000 ? Math.floor(ms) : 12;
+    return ms >= 0 && ms <= 600000 ? Math.floor(ms) : 12;
 });
-EM_JS(void, AfterFrameJs, (), {
-    if (Module.vrAfterFrame) Module.vrAfterFrame();
+// The start-up's steps, on the page's performance timeline (the benchmark prints them).
+EM_JS(void, MarkJs, (const char* name), { performance.mark('vr:' + UTF8ToString(name)); });
+// Whether the rest of the assets, which the page unpacks while the first scene shows, are in.
+EM_JS(int, ContentReadyJs, (), { return Module.vrRestLoaded ? 1 : 0; });
+// Whether the page keeps every frame's time (?frametimes=1, the benchmark).
+EM_JS(int, FrameTimesWantedJs, (), { return Module.vrFrameTimes ? 1 : 0; });
+EM_JS(void, AfterFrameJs, (int frames, double workMs, int fingerDown), {
+    if (Module.vrAfterFrame) Module.vrAfterFrame(frames, workMs, fingerDown);
 });
-
-// A scenario script played through the runner a frame at a time. The browser gives one
-// animation frame at a time; the script's frames are fixed steps, so as many of them run in
-// one animation frame as fit in its budget, and only the last is drawn.
-struct WebScript {
-    Session& session;
-    std::optional<frontend::OffscreenRenderer> offscreen;
-    std::ostringstream errors;
-    bool running = true;
-    int budget = ScriptBudgetJs();
-
-    explicit WebScript(Session& s) : session(s) {
-        session.runner.screenshot = [this](const std::string& file, std::string& error) {
-            if (!offscreen) offscreen = frontend::OffscreenRenderer::Create(1, 1, true, error);
-            return offscreen && offscreen->Screenshot(session.engine, file, error);
-        };
-    }
-
-    bool Frame() {
-        if (!running) return false;
-        using Clock = std::chrono::steady_clock;
-        auto until = Clock::now() + std::chrono::milliseconds(budget);
-        do {
-            std::optional<int> status = session.runner.Advance(errors);
-            if (status) {
-                running = false;
-                std::cerr << errors.str();
-                TellPage("script", *status, errors.str());
-                return true;
-            }
-        } while (Clock::now() < until);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -85,25 +56,14 @@ int RunWeb(const CommandLine& given, const char* argv0) {
     if (options.dataDir.empty()) options.dataDir = "/data";
 
     // Everything lives as long as the page does: the browser calls back into it.
+    MarkJs("main");
     auto* session = new Session(options, argv0);
-    std::optional<std::vector<engine::ScriptLine>> lines;
-    if (!options.script.empty()) {
-        std::ifstream scriptFile(options.script);
-        if (!scriptFile) {
-            std::cerr << "vellum-row: cannot read script " << options.script << "\n";
-            return 2;
-        }
-        std::stringstream text;
-        text << scriptFile.rdbuf();
-        std::string error;
-        lines = session->runner.Parse(text.str(), error);
-        if (!lines) {
-            std::cerr << options.script << ": " << error << "\n";
-            TellPage("script", 1, options.script + ": " + error);
-            return 1;
-        }
-    }
     if (auto status = session->Begin(true)) return *status;
+    MarkJs("engine-ready");
+    // The first scene comes from the page's first data file; every other waits for the rest.
+    session->engine.scenes().contentReady = [ready = false]() mutable {
+        return ready = ready || ContentReadyJs() != 0;
+    };
 
     // A finished action is copied into the browser's storage the moment it is saved.
     if (auto* store = session->engine.Find<engine::KeyValueStore>())
@@ -113,21 +73,35 @@ int RunWeb(const CommandLine& given, const char* argv0) {
     page.beforeFirstFrame = [session] { session->StartTrace(); };
     // Other files of the data folder (the analytics log) are copied after the frame that
     // wrote them.
-    page.afterFrame = [](int) { AfterFrameJs(); };
+    page.finishFrames = FrameTimesWantedJs() != 0;
+    page.afterFrame = [session](int frames, double seconds) {
+        AfterFrameJs(frames, seconds * 1000, session->engine.input().GetMouseButton(0) ? 1 : 0);
+    };
     page.ended = [] { TellPage("ended", 0, ""); };
-    if (lines) {
-        // The rating prompt stores wall-clock times; a script's run reads a clock of its own.
-        if (auto* prompt = session->engine.Find<engine::RatingPrompt>())
-            prompt->UseScriptedClock();
-        auto* script = new WebScript(*session);
-        session->runner.Start(std::move(*lines));
-        page.scripted = [script] { return script->Frame(); };
+    if (!options.script.empty()) {
+        auto* script = new WindowScript(*session, std::chrono::milliseconds(ScriptBudgetJs()));
+        std::string error;
+        if (auto failed = script->Load(options.script, error)) {
+            std::cerr << "vellum-row: " << error << "\n";
+            TellPage("script", *failed, error);
+            return *failed;
+        }
+        page.scripted = [script] {
+            if (script->Frame()) return true;
+            // Told once, on the first frame after the script's end; the live input plays on.
+            if (auto status = script->status()) {
+                std::cerr << script->errors();
+                TellPage("script", *status, script->errors());
+            }
+            return false;
+        };
     }
     std::string error;
     if (!frontend::StartInBrowser(session->engine, page, error)) {
         std::cerr << "vellum-row: " << error << "\n";
         return 1;
     }
+    MarkJs("window-open");
     return 0;
 }
 #endif

@@ -73,11 +73,19 @@ struct Services {
         platform->safeAreaInsets = old.safeAreaInsets;
         platform->SetClipboard(old.GetClipboard());
         engine.SetPlatform(std::move(platform));
-        if (auto* audio = engine.Find<engine::AudioEngine>()) AttachAudioDevice(*audio);
+#ifndef __EMSCRIPTEN__
+        AttachSound();
+#endif
         if (auto* haptics = engine.Find<engine::Haptics>()) {
             rumble.Start();
             haptics->player = [this](engine::HapticPattern p) { rumble.Play(p); };
         }
+    }
+    // The sound card. A browser opens its audio after the first frame (DesktopLoop::Frame):
+    // opening it costs tens of milliseconds, and its sound waits for the first touch anyway.
+    // Until then the engine's voices play on its silent backend, in time.
+    void AttachSound() {
+        if (auto* audio = engine.Find<engine::AudioEngine>()) AttachAudioDevice(*audio);
     }
     ~Services() {
         if (auto* haptics = engine.Find<engine::Haptics>()) haptics->player = nullptr;
@@ -179,7 +187,13 @@ struct DesktopLoop {
         bool presented = !hidden && window->Draw(engine.scenes().current(),
                                                  engine.platform().screenSize,
                                                  AdServices::Of(engine));
-        if (options.afterFrame) options.afterFrame(frames);
+        if (presented && options.finishFrames) window->Finish();
+#ifdef __EMSCRIPTEN__
+        if (frames == 1) services->AttachSound();
+#endif
+        if (options.afterFrame)
+            options.afterFrame(frames, static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency()));
 #ifndef __EMSCRIPTEN__
         // Without vsync, or with nothing presented, nothing else holds the loop to the
         // screen's pace. (In a browser the page's animation frames pace it.)
@@ -208,6 +222,12 @@ bool StartInBrowser(engine::Engine& engine, const DesktopOptions& options, std::
     if (!loop->Open(error)) {
         delete loop;
         return false;
+    }
+    // The first frame is drawn now, not at the next animation frame: the browser shows it with
+    // its next paint, a frame sooner.
+    if (!loop->Frame()) {
+        if (loop->options.ended) loop->options.ended();
+        return true;
     }
     emscripten_set_main_loop_arg(
         [](void* state) {

@@ -29,8 +29,13 @@ struct DesktopOptions {
     // Called once the window, sound and input are up, just before the first frame (where a
     // trace starts, so that setting up the window leaves nothing in it).
     std::function<void()> beforeFirstFrame;
-    // Called after each frame was drawn, with the number of frames run so far.
-    std::function<void(int frames)> afterFrame;
+    // Called after each frame was drawn, with the number of frames run so far and the frame's
+    // work in seconds: its input, step, drawing and presenting, without the wait for the
+    // screen's pace.
+    std::function<void(int frames, double seconds)> afterFrame;
+    // The frame's work ends only once the graphics driver has drawn it (Window::Finish), so
+    // the seconds given to afterFrame hold the drawing on every renderer (benchmarks).
+    bool finishFrames = false;
     // When set, called in place of playing the live input: it plays the frame itself (a
     // scenario script, a frame at a time) and returns true, or returns false when it is
     // through, and the live input plays from then on.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace frontend {
 
@@ -67,6 +68,18 @@ bool Window::Draw(const engine::Scene* current, engine::Vec2 screenSize,
     }
     SDL_RenderPresent(renderer.get());
     return true;
+}
+
+void Window::Finish() {
+    if (std::string_view(rendererInfo.name).rfind("opengl", 0) != 0) return;
+    // Reading a pixel back waits for every command before it; glFinish alone need not (a
+    // browser's WebGL takes it as a flush).
+    using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
+    constexpr unsigned rgba = 0x1908, unsignedByte = 0x1401;
+    if (auto read = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"))) {
+        unsigned char pixel[4];
+        read(0, 0, 1, 1, rgba, unsignedByte, pixel);
+    }
 }
 
 }  // namespace frontend

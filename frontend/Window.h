@@ -41,6 +41,11 @@ public:
     // then (nothing waited for the screen's refresh).
     bool Draw(const engine::Scene* scene, engine::Vec2 screenSize,
               const AdServices& overlays = {});
+    // Waits until the graphics driver has carried out everything drawn so far (on OpenGL, a
+    // pixel read back; the software renderer has drawn by the time it presents). A benchmark calls it
+    // so that a frame's time holds its drawing also where the driver draws later, as a
+    // browser's GPU process does.
+    void Finish();
     // The next Draw draws and presents, changed or not (the window was uncovered, resized,
     // or its renderer lost its textures).
     void Invalidate() { scene->Invalidate(); }

@@ -64,6 +64,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::Process(double unscaledDt) {
+    if (active && contentReady && !contentReady()) return;
     // Background loads advance, in real time or a build step a frame; the first one allowed
     // and loaded takes over.
     for (size_t i = 0; i < loading.size(); ++i) {

@@ -64,6 +64,10 @@ public:
 
     // Told after a scene was built (the runner traces it).
     std::function<void(Scene&)> onSceneLoaded;
+    // Where the build's content streams in after the first scene's (a browser page fetches
+    // most of it while the first scene shows): while this says false, no other scene is built,
+    // and loads asked for wait.
+    std::function<bool()> contentReady;
 
 private:
     // A background load and, for a scene built in steps, the scene so far.

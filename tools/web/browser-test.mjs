@@ -116,6 +116,25 @@ try {
   check(events.length > 0 && events.every((e) => typeof e === 'object'),
         `the debug page's analytics download (${events.length} events)`);
 
+  // Most of the assets arrive after the game has started. Here they come 3 s late to a new
+  // player's page: the consent scene shows meanwhile from the first data file alone (a
+  // picture it read from the rest would fail to load, and say so on the console), and the
+  // rest is unpacked when it comes.
+  const late = async (route) => {
+    await new Promise((done) => setTimeout(done, 3000));
+    await route.continue();
+  };
+  await page.route('**/vellum-row.data', late);
+  await page.goto(`${base}?data=late`);
+  await page.waitForFunction(() => window.Module && Module.vrFirstFrameMs > 0, null, { timeout: 60000 });
+  await page.waitForTimeout(2000);
+  const early = await page.evaluate(() => !Module.vrRestLoaded);
+  await page.waitForFunction(() => Module.vrRestLoaded, null, { timeout: 30000 });
+  await page.waitForTimeout(1000);
+  await page.unroute('**/vellum-row.data', late);
+  check(early && consoleErrors.length === 0,
+        'the consent scene plays from the first data file while the rest is on its way');
+
   // Live play: the page without a script, a finger on the consent scene's accept button.
   await page.goto(`${base}?data=live`);
   await page.waitForFunction(() => window.Module && Module.vrFirstFrameMs > 0, null, { timeout: 60000 });

@@ -1,26 +1,66 @@
 // Runs inside the program's JavaScript, before it starts: the page's side of the web build.
 // The data folder lives in the browser's storage (IndexedDB, through emscripten's IDBFS) at
 // /data; it is read in before main() and written back after every frame that changed it.
+performance.mark('vr:js-running');
+// preInit: before the WebAssembly is ready, while the code compiles and the data downloads.
+// Nothing is written into the file system before preRun: emscripten's files need the
+// program's memory, which exists from then on.
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
+  // The canvas's WebGL context (making it holds the page's thread some tens of milliseconds):
+  // SDL asks for the same one when it opens the window and gets this one. The attributes are
+  // the ones SDL's renderer asks for.
+  Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+  performance.mark('vr:webgl-made');
+  // A scenario script named by the page (?script=URL) is fetched now, written before main().
+  if (Module.vrScriptUrl) {
+    Module.vrScript = fetch(Module.vrScriptUrl).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.text();
+    });
+  }
+});
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('vr-data');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      console.warn('Vellum Row: the browser storage cannot be read (' + err +
-                   '); progress of this visit is not kept');
-      Module.vrStorageLost = true;
-    }
-    removeRunDependency('vr-data');
+  vrStorage.then(function (db) {
+    if (db && IDBFS.DB_VERSION === 21 && IDBFS.DB_STORE_NAME === 'FILE_DATA') IDBFS.dbs['/data'] = db;
+    else if (db) db.close();
+    FS.syncfs(true, function (err) {
+      if (err) {
+        console.warn('Vellum Row: the browser storage cannot be read (' + err +
+                     '); progress of this visit is not kept');
+        Module.vrStorageLost = true;
+      }
+      performance.mark('vr:storage-read');
+      removeRunDependency('vr-data');
+    });
   });
-  // A scenario script named by the page (?script=URL) is fetched before main() reads it.
-  if (Module.vrScriptUrl) {
+  // The rest of the assets, into /assets as they come; the game builds no scene but the first
+  // until they are in (Module.vrRestLoaded).
+  vrRest.then(function (got) {
+    var bytes = new Uint8Array(got[0]);
+    got[1].files.forEach(function (file) {
+      var slash = file.filename.lastIndexOf('/');
+      var folder = file.filename.slice(0, slash);
+      FS.createPath('/', folder.slice(1), true, true);
+      FS.createDataFile(folder, file.filename.slice(slash + 1), bytes.subarray(file.start, file.end),
+                        true, true, true);
+    });
+    Module.vrRestLoaded = true;
+    performance.mark('vr:rest-unpacked');
+  }).catch(function (e) {
+    console.error('Vellum Row: the game\'s pictures and sounds did not download (' + e +
+                  '); reload the page to try again');
+    var status = document.getElementById('status') || document.body.appendChild(document.createElement('div'));
+    status.id = 'status';
+    status.textContent = 'The game did not download completely. Reload the page to try again.';
+  });
+  if (Module.vrScript) {
     addRunDependency('vr-script');
-    fetch(Module.vrScriptUrl).then(function (response) {
-      if (!response.ok) throw new Error('HTTP ' + response.status);
-      return response.text();
-    }).then(function (text) {
+    Module.vrScript.then(function (text) {
       FS.writeFile('/script.txt', text);
       removeRunDependency('vr-script');
     }).catch(function (e) {
@@ -78,8 +118,14 @@ Module.preRun.push(function () {
 
   // Called by the program when the store has saved an action, and after every frame.
   Module.vrSyncData = function () { sync(true); };
-  Module.vrAfterFrame = function () {
-    if (!Module.vrFirstFrameMs) Module.vrFirstFrameMs = performance.now();
+  // frames: the frames run so far; workMs: this one's input, step and drawing; fingerDown: 1
+  // while the primary pointer is held. With ?frametimes=1 the page keeps them all.
+  Module.vrAfterFrame = function (frames, workMs, fingerDown) {
+    if (!Module.vrFirstFrameMs) {
+      Module.vrFirstFrameMs = performance.now();
+      performance.mark('vr:first-frame');
+    }
+    if (Module.vrFrameTimes) Module.vrFrameTimes.push([frames, performance.now(), workMs, fingerDown]);
     sync(false);
   };
   Module.vrSyncCount = function () { return syncs; };

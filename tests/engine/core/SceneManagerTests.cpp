@@ -90,6 +90,25 @@ TEST(SceneManager, AllowedLoadWaitsForItsLoadTime) {
     EXPECT_EQ(e.scenes().current()->name(), "Game");
 }
 
+TEST(SceneManager, ContentStillStreamingHoldsEveryLoadButTheFirstScene) {
+    Engine e;
+    TwoScenes(e);
+    bool ready = false;
+    e.scenes().contentReady = [&ready] { return ready; };
+    e.scenes().LoadScene("Splash");
+    e.Step(1.0 / 60);
+    ASSERT_EQ(e.scenes().current()->name(), "Splash");
+    e.scenes().LoadScene("Game");
+    auto op = e.scenes().LoadSceneAsync("Game");
+    for (int i = 0; i < 30; ++i) e.Step(1.0 / 60);
+    EXPECT_EQ(e.scenes().current()->name(), "Splash");
+    EXPECT_FALSE(op->isDone());
+    ready = true;
+    e.Step(1.0 / 60);
+    EXPECT_EQ(e.scenes().current()->name(), "Game");
+    EXPECT_TRUE(op->isDone());
+}
+
 TEST(SceneManager, TraceReportsSceneLoads) {
     Engine e;
     TwoScenes(e);
