@@ -339,7 +339,8 @@ void BuildPanels(const Builder& b, GameObject& tray, DrawViewController& control
     auto& marks = colours.bg->AddComponent<InkSymbolMarks>();
     for (int i = 0; i < 12; ++i) {
         float x = (i % 6 - 2.5f) * 172;
-        float y = i < 6 ? 285.0f : 105.0f;
+        // The lower row high enough that its captions stay on the panel.
+        float y = i < 6 ? 310.0f : 138.0f;
         ButtonData item = b.Item("Swatch", *colours.bg, {x, y - 10}, 112, "UI/Tools/swatch");
         item.icon->color = Color::From32(DrawViewController::palette[i].colour);
         GameObject& symbol = b.Fill("Symbol", item.btn->gameObject(), 26);

@@ -21,7 +21,8 @@ void BuildGiftBoxScreen(GameSceneParts& parts) {
     controller.view = &view;
     view.bg = &b.Backdrop(root, "Bg");
 
-    GameObject& offer = b.Window(root, "Offer", {940, 1300}, "FREE GIFT!");
+    // Tall enough that "No thanks" keeps clear of the sheet's edge.
+    GameObject& offer = b.Window(root, "Offer", {940, 1360}, "FREE GIFT!");
     view.bg2 = &offer;
     b.Text(offer, "Subtitle", "A present for the studio!", {0, 440}, {820, 90}, 60,
            PopupBuilder::ink);

@@ -92,7 +92,8 @@ void BuildPanel(const PopupBuilder& b, GameObject& window, TattooGunSkinView& vi
 
     GameObject& locked = b.Node(window, "Locked", at, {900, size.y});
     b.Picture(b.Node(locked, "Lock", {-330, 0}, {110, 110}), "UI/lock");
-    b.Text(locked, "Text", "Comes in a gift or an offer", {60, 0}, {720, 100}, 52,
+    // The line stops short of the lock rather than touching it.
+    b.Text(locked, "Text", "Comes in a gift or an offer", {90, 0}, {660, 100}, 48,
            PopupBuilder::ink);
     view.locked = &locked;
 }

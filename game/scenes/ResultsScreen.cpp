@@ -394,10 +394,11 @@ void BuildBreakdown(const ResultsBuilder& b, GameObject& bg, GameObject& content
     view.tattooPixels = &b.Text(total, "Count", "0", {320, 0}, {220, 64}, 42, ink);
     view.tattooPixels->alignment = ui::TextAlignment::MiddleRight;
     b.Text(window, "Rule", "matched - (wrong ink + outside) / 2, over the tattoo's pixels",
-           {0, -505}, {940, 44}, 30, Color{0.45f, 0.38f, 0.45f, 1});
-    view.points = &b.Text(window, "Points", "", {0, -555}, {940, 52}, 36, ink);
-    view.score = &b.Text(window, "Score", "", {0, -615}, {940, 64}, 44, accent);
-    view.closeBtn = &b.Button(window, "CloseBtn", "UI/Buttons/button_teal_medium", {0, -705},
+           {0, -500}, {940, 44}, 30, Color{0.45f, 0.38f, 0.45f, 1});
+    view.points = &b.Text(window, "Points", "", {0, -545}, {940, 52}, 36, ink);
+    view.score = &b.Text(window, "Score", "", {0, -604}, {940, 64}, 44, accent);
+    // Clear of the sheet's inner border.
+    view.closeBtn = &b.Button(window, "CloseBtn", "UI/Buttons/button_teal_medium", {0, -690},
                               {300, 100});
     b.Text(view.closeBtn->gameObject(), "Text", "Back", {0, 5}, {260, 90}, 52, paper);
     panel.SetActive(false);

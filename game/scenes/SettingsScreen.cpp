@@ -135,7 +135,7 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     handPlate.border = {60, 60, 60, 60};
     kit.Picture(kit.Place("Icon", hand, {0, 0.5f}, {30, 0}, {120, 120}), "UI/Settings/hand");
     auto& handText = kit.Text(hand, "Text", {0, 0.5f}, {170, 0}, {460, 120},
-                              "Left-handed play", 50);
+                              "Left-handed play", 46);
     handText.alignment = engine::ui::TextAlignment::MiddleLeft;
     view.leftHandControl = &Switch(kit, hand);
 
@@ -147,7 +147,7 @@ void BuildSettingsScreen(GameSceneParts& parts) {
     kit.Picture(kit.Place("Icon", symbols, {0, 0.5f}, {30, 0}, {120, 120}),
                 "UI/Settings/symbols");
     auto& symbolsText =
-        kit.Text(symbols, "Text", {0, 0.5f}, {170, 0}, {460, 120}, "Ink symbols", 50);
+        kit.Text(symbols, "Text", {0, 0.5f}, {170, 0}, {460, 120}, "Ink symbols", 46);
     symbolsText.alignment = engine::ui::TextAlignment::MiddleLeft;
     view.inkSymbols = &Switch(kit, symbols);
 

@@ -21,7 +21,8 @@ void BuildSpecialOfferScreen(GameSceneParts& parts) {
     controller.view = &view;
     view.bg = &b.Backdrop(root, "Bg");
 
-    GameObject& window = b.Window(root, "Window", {940, 1350}, "SPECIAL OFFER");
+    // Tall enough that "No thanks" keeps clear of the sheet's edge.
+    GameObject& window = b.Window(root, "Window", {940, 1410}, "SPECIAL OFFER");
     view.bg2 = &window;
     b.Text(window, "Subtitle", "One of a kind, only today", {0, 460}, {820, 90}, 56,
            PopupBuilder::ink);

@@ -157,13 +157,23 @@ void BuildStoreUpgradeScreen(GameSceneParts& parts) {
     maxed.SetActive(false);
     view.upgradeMaxed = &maxed;
 
-    // The onboarding: the close and free buttons are covered, the hand points at the buy
-    // button, which stays free.
-    GameObject& top = b.Node(window, "TopBlocker", {265, 0}, {530, sheet.y});
-    AddDimmer(top, 0.45f);
+    // The onboarding: the close and free buttons are covered, each by a shade of its own shape
+    // (a shade over the window's whole right half darkened its title and hint as well), and
+    // the hand points at the buy button, which stays free.
+    GameObject& top = b.Node(window, "TopBlocker", {0, 0}, sheet);
+    auto cover = [&](const char* name, const ui::Button& button, const char* art) {
+        const auto& placed = *button.gameObject().GetComponent<ui::RectTransform>();
+        const auto& holder = *button.gameObject().parent()->GetComponent<ui::RectTransform>();
+        Vec2 at = placed.anchoredPosition;
+        if (button.gameObject().parent() != &window) at = at + holder.anchoredPosition;
+        AddDimmer(b.Node(top, name, at, placed.sizeDelta), 0.55f).sprite = b.Art(art);
+    };
+    cover("OverClose", close, "UI/Buttons/button_round");
+    cover("OverFree", free, "UI/Buttons/button_orange_large");
     top.SetActive(false);
     view.topBlockerPanel = &top;
-    GameObject& hand = b.Node(window, "Hand", {-130, -250}, {220, 220});
+    // Its fingertip on the button right of the price, which it would hide.
+    GameObject& hand = b.Node(window, "Hand", {-50, -250}, {220, 220});
     b.Picture(hand, "UI/hand_hint");
     hand.SetActive(false);
     view.handIcon = &hand;

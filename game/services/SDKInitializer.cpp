@@ -337,9 +337,12 @@ void SDKInitializer::HideMRec() {
 void SDKInitializer::ShowCrossPromo() {
     if (blockShowPromo) return;
     auto* promo = GetEngine().Find<engine::CrossPromo>();
-    // On the back wall between the door and the chair, where no screen that shows the card
-    // has a control: START and Retry sit far below, the special offer at the left edge.
-    if (promo && promo->IsInitialized()) promo->Show(35, 25, 30, 30, -7);
+    // High on the back wall between the settings button and the star counter, where no
+    // screen that shows the card has a control (START and Retry sit far below, the special
+    // offer at the left edge) and above the head of the customer who reacts to their tattoo
+    // as they leave, whose emoji a lower card hid. Small, since the furnished wall has no
+    // bare patch: it covers one poster.
+    if (promo && promo->IsInitialized()) promo->Show(44, 12.5f, 22, 22, -7);
 }
 
 void SDKInitializer::HideCrossPromo() {

@@ -257,12 +257,12 @@ TEST(SDKInitializer, CrossPromoStaysHiddenFromCharacterResetUntilBackToHome) {
     EXPECT_TRUE(promo.State().visible);
     EXPECT_FLOAT_EQ(promo.State().rotationDegrees, -7);
     engine::Rect area = promo.ScreenArea({1000, 2000});
-    // Every percentage counts in the screen's width: a 300-pixel square whose top edge is
-    // 250 pixels below the top.
-    EXPECT_NEAR(area.x, 350, 1e-3);
-    EXPECT_NEAR(area.y, 1450, 1e-3);
-    EXPECT_NEAR(area.width, 300, 1e-3);
-    EXPECT_NEAR(area.height, 300, 1e-3);
+    // Every percentage counts in the screen's width: a 220-pixel square whose top edge is
+    // 125 pixels below the top.
+    EXPECT_NEAR(area.x, 440, 1e-3);
+    EXPECT_NEAR(area.y, 1655, 1e-3);
+    EXPECT_NEAR(area.width, 220, 1e-3);
+    EXPECT_NEAR(area.height, 220, 1e-3);
 }
 
 TEST(SDKInitializer, HidingABannerThatWasNeverCreatedIsCaughtAndLogged) {
