@@ -1,10 +1,10 @@
 // Memory over a long session: the peak of the heap while the bot plays level after level
 // headless, beside the peak over the first level of the same session.
 //
-//   Levels/N   N levels (VR_BENCH_LEVELS, else as many as the game lets a new player play in
-//              a row today: one working day, up to the VIP customer whose offer is not built
-//              yet). `one_mb` is the peak over the first level, `all_mb` over all N, `ratio`
-//              the second over the first; target 1.2 (no growth with play).
+//   Levels/N   N levels (VR_BENCH_LEVELS, else 40: forty customers whose pictures come and
+//              go, over the working days they fill).
+//              `one_mb` is the peak over the first level, `all_mb` over all N, `ratio` the
+//              second over the first; target 1.2 (no growth with play).
 //
 // The heap is what malloc holds in use (every picture's pixels among it), sampled after each
 // engine step.
@@ -20,7 +20,7 @@
 namespace {
 
 constexpr double GrowthTarget = 1.2;
-constexpr int LevelsPlayableToday = 4;
+constexpr int LongSession = 40;
 
 double HeapBytes() {
     struct mallinfo2 m = mallinfo2();
@@ -50,7 +50,7 @@ void Levels(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    int levels = LevelsPlayableToday;
+    int levels = LongSession;
     if (const char* text = std::getenv("VR_BENCH_LEVELS"); text && std::atoi(text) > 0)
         levels = std::atoi(text);
     benchmark::RegisterBenchmark("Levels", Levels)
