@@ -116,8 +116,9 @@ bool ScoreBreakdown::Start(const TattooReference& reference, PixelView drawing, 
     height = drawing.height;
     columns = reference.BlocksX() * TattooReference::blockSize;
     rows = reference.BlocksY() * TattooReference::blockSize;
-    // Every byte is written by the pass before it is read: no need to clear them first.
-    classes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(columns) * rows);
+    // Every byte is written by the pass before it is read: no need to clear them first (as
+    // make_unique_for_overwrite would say, which the web build's standard library lacks).
+    classes.reset(new uint8_t[static_cast<std::size_t>(columns) * rows]);
     return true;
 }
 
