@@ -98,26 +98,52 @@ size_t StrokeLog::Bytes() const { return base.size() + entryBytes; }
 
 namespace {
 
+// Four pixels as words, and whether every lane of a comparison holds.
+typedef uint32_t PixelWords4 __attribute__((vector_size(16)));
+typedef uint64_t Halves2 __attribute__((vector_size(16)));
+
+PixelWords4 LoadWords(const engine::Color32* p) {
+    PixelWords4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+bool AllLanes(PixelWords4 test) {
+    const Halves2 halves = reinterpret_cast<Halves2>(test);
+    return (halves[0] & halves[1]) == ~uint64_t{0};
+}
+
 // Builds an entry's runs, row by row upward, each row's stretch left to right.
 class RunWriter {
 public:
     // The runs of the pixels of `now` that differ from `before` in columns [x0, x1) of row y;
-    // `before` then holds `now` there.
+    // `before` then holds `now` there. Pixels are compared as words, four at a time where
+    // they are all alike.
     void Row(const PixelLayer& now, PixelLayer& before, int y, int x0, int x1) {
         const engine::Color32* row = now.pixels.data() + static_cast<size_t>(y) * now.width;
         engine::Color32* old = before.pixels.data() + static_cast<size_t>(y) * now.width;
         for (int x = x0; x < x1;) {
-            // Most of a stretch is unchanged: skip it sixteen pixels at a time.
-            while (x + 16 <= x1 && std::memcmp(row + x, old + x, 16 * sizeof(*row)) == 0) x += 16;
-            while (x < x1 && row[x] == old[x]) ++x;
+            // Unchanged pixels are skipped.
+            while (x + 4 <= x1 && AllLanes(LoadWords(row + x) == LoadWords(old + x))) x += 4;
+            while (x < x1 && PixelWord(row[x]) == PixelWord(old[x])) ++x;
             if (x >= x1) break;
-            const engine::Color32 colour = row[x];
-            int end = x;
-            while (end < x1 && !(row[end] == old[end]) && row[end] == colour) ++end;
+            // A run goes on while the pixels changed, all to its colour.
+            const uint32_t colour = PixelWord(row[x]);
+            const PixelWords4 colours = PixelWords4{} + colour;
+            int end = x + 1;
+            while (end + 4 <= x1) {
+                const PixelWords4 now4 = LoadWords(row + end);
+                if (!AllLanes((now4 == colours) & (now4 != LoadWords(old + end)))) break;
+                end += 4;
+            }
+            while (end < x1 && PixelWord(row[end]) == colour &&
+                   PixelWord(old[end]) != colour)
+                ++end;
             PutVarint(body, static_cast<uint64_t>(y - lastRow));
             PutVarint(body, static_cast<uint64_t>(x - (y == lastRow ? lastEnd : 0)));
             PutVarint(body, static_cast<uint64_t>(end - x));
-            for (uint8_t channel : {colour.r, colour.g, colour.b, colour.a}) body.push_back(channel);
+            const engine::Color32 c = row[x];
+            for (uint8_t channel : {c.r, c.g, c.b, c.a}) body.push_back(channel);
             std::copy(row + x, row + end, old + x);
             lastRow = y;
             lastEnd = end;
