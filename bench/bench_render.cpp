@@ -6,8 +6,12 @@
 //                          on moving), only the render timed; target 6× the anchor. The
 //                          screens: the studio idle under the home screen, a customer walking
 //                          in, the drawing screen with a stroke in progress, the results while
-//                          the pay counts. `drawn_px` is the pixels written a frame.
-//   Whole/NAME             the same screen drawn whole, as on its first frame (no target)
+//                          the pay counts, the tattoo book open at its first page. `drawn_px`
+//                          is the pixels written a frame.
+//   Whole/NAME             the same screen drawn whole, as on its first frame or in a window
+//                          that keeps no pixels; target 6× the anchor. VR_RENDER_SHOTS=folder
+//                          writes each screen's frame there as NAME.png, to compare two builds'
+//                          pictures.
 //   Unchanged/NAME         the screen drawn again with nothing changed; target 0.5× the anchor
 //   RenderFrame            a whole frame of 100 sprites and 300 UI elements (images plain,
 //                          sliced and filled, solid panels, labels) at 1125 × 2436;
@@ -267,6 +271,7 @@ const std::vector<ScreenPlay>& Screens() {
          "click Canvas/HomeOverlay/Bg/BottomBtn/StartTatoo\nuntil active Canvas/DrawingScreen 15\n"
          "wait 1.5\nautodraw 1\nwait 2.5\n",
          {}},
+        {"BookPage", "click Canvas/HomeOverlay/Bg/BottomBtn/TattooBook\nwait 0.6\n", {}},
     };
     return screens;
 }
@@ -311,8 +316,8 @@ void Whole(benchmark::State& state, const ScreenPlay& play) {
         rig.renderer->Invalidate();
         rig.Render();
     }
-    Report(state, NanosSince(start) / static_cast<double>(state.iterations()), 0);
-    // VR_RENDER_SHOTS=folder keeps each screen's frame, to compare the look of two builds.
+    Report(state, NanosSince(start) / static_cast<double>(state.iterations()), ScreenTarget);
+    // The picture, to compare the look of two builds.
     if (const char* folder = std::getenv("VR_RENDER_SHOTS")) {
         std::filesystem::path file = std::filesystem::path(folder) / (std::string(play.name) + ".png");
         if (!WritePngFile(rig.renderer->Capture(), file, PngOptions::Fast()))

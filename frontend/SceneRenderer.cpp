@@ -439,7 +439,7 @@ void SceneRenderer::Execute(const Command& c, const SDL_Rect* area) {
             if (blitter) {
                 SDL_RenderFlush(renderer);
                 if (blitter->Copy(c.texture, c.from, c.to, c.color, c.flipX, c.flipY,
-                                  c.hasContent ? &c.content : nullptr, c.opaqueTexture))
+                                  c.hasContent ? &c.content : nullptr, c.opaqueTexture, c.stamp))
                     return;
             }
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);

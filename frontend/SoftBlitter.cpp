@@ -301,8 +301,23 @@ void SoftBlitter::Fill(const SDL_FRect& to, SDL_Color c) {
     }
 }
 
+bool SoftBlitter::ScaledKey::operator==(const ScaledKey& o) const {
+    return texture == o.texture && stamp == o.stamp &&
+           std::memcmp(numbers, o.numbers, sizeof(numbers)) == 0;
+}
+
+size_t SoftBlitter::ScaledHash::operator()(const ScaledKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(reinterpret_cast<uintptr_t>(k.texture));
+    mix(k.stamp);
+    for (int n : k.numbers) mix(static_cast<uint32_t>(n));
+    return static_cast<size_t>(h);
+}
+
 bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color c,
-                       bool flipX, bool flipY, const SDL_Rect* content, bool opaque) {
+                       bool flipX, bool flipY, const SDL_Rect* content, bool opaque,
+                       uint64_t stamp) {
     Uint32 format = 0;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 ||
@@ -310,9 +325,49 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
         return false;
     SDL_Rect whole, area;
     if (!Area(to, whole, area) || from.w <= 0 || from.h <= 0) return true;
+    // Shown at less than three quarters of its texels: worth scaling down once, when it is
+    // drawn the same way again.
+    Scaled* scaled = nullptr;
+    if (stamp != 0 && int64_t{whole.w} * whole.h * 4 < int64_t{from.w} * from.h * 3) {
+        ScaledKey key{texture, stamp, {from.x, from.y, from.w, from.h, whole.w, whole.h,
+                                       flipX ? 1 : 0, flipY ? 1 : 0}};
+        auto [found, fresh] = scaledPictures.try_emplace(key);
+        found->second.idle = 0;
+        if (!fresh) scaled = &found->second;
+    }
+    const SDL_Rect inside{0, 0, whole.w, whole.h};
+    if (scaled && scaled->built) {
+        CopyPixels(reinterpret_cast<const uint8_t*>(scaled->pixels.data()), whole.w * 4, whole.h,
+                   inside, to, c, false, false, nullptr, opaque);
+        return true;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    if (scaled) {
+        // Each pixel the texel the copy samples there, as CopyPixels picks it.
+        scaled->pixels.resize(static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h));
+        columns.resize(static_cast<size_t>(whole.w));
+        for (int i = 0; i < whole.w; ++i) {
+            double t = (i + 0.5) / whole.w;
+            int u = std::clamp(static_cast<int>(t * from.w), 0, from.w - 1);
+            columns[static_cast<size_t>(i)] = from.x + (flipX ? from.w - 1 - u : u);
+        }
+        for (int y = 0; y < whole.h; ++y) {
+            double t = (y + 0.5) / whole.h;
+            int v = std::clamp(static_cast<int>(t * from.h), 0, from.h - 1);
+            int sy = from.y + (flipY ? from.h - 1 - v : v);
+            const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                                static_cast<size_t>(sy) * pitch);
+            uint32_t* out = scaled->pixels.data() + static_cast<size_t>(y) * whole.w;
+            for (int i = 0; i < whole.w; ++i) out[i] = src[columns[static_cast<size_t>(i)]];
+        }
+        scaled->built = true;
+        SDL_UnlockTexture(texture);
+        CopyPixels(reinterpret_cast<const uint8_t*>(scaled->pixels.data()), whole.w * 4, whole.h,
+                   inside, to, c, false, false, nullptr, opaque);
+        return true;
+    }
     CopyPixels(static_cast<const uint8_t*>(pixels), pitch, th, from, to, c, flipX, flipY,
                content, opaque);
     SDL_UnlockTexture(texture);
@@ -813,6 +868,8 @@ void SoftBlitter::EndFrame() {
         it = ++it->second.idle > IdleFrames ? turnedPictures.erase(it) : std::next(it);
     for (auto it = composites.begin(); it != composites.end();)
         it = ++it->second.idle > IdleFrames ? composites.erase(it) : std::next(it);
+    for (auto it = scaledPictures.begin(); it != scaledPictures.end();)
+        it = ++it->second.idle > IdleFrames ? scaledPictures.erase(it) : std::next(it);
 }
 
 }  // namespace frontend

@@ -27,8 +27,12 @@ public:
     // content, when given, holds every texel that is not fully transparent: destination
     // pixels that sample only outside it are left alone, as drawing them would leave them.
     // opaque: every texel of `from` has full alpha, so plain copies overwrite.
+    // stamp: what the texture's pixels are (0: not known). A picture shown smaller than its
+    // texels, the same way over the same pixels on consecutive frames, is scaled down once to
+    // the pixels it shows and copied from there one to one, pixel for pixel the same.
     bool Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color color,
-              bool flipX, bool flipY, const SDL_Rect* content = nullptr, bool opaque = false);
+              bool flipX, bool flipY, const SDL_Rect* content = nullptr, bool opaque = false,
+              uint64_t stamp = 0);
 
     // One of the pictures CopyLayers stacks: its texture, its pixels' stamp now and at the
     // frame's start, what of it changed since, and its tint.
@@ -120,6 +124,21 @@ private:
     struct LayersHash {
         size_t operator()(const LayersKey& k) const;
     };
+    // A picture scaled down to the pixels a copy covers.
+    struct ScaledKey {
+        const void* texture = nullptr;
+        uint64_t stamp = 0;
+        int numbers[8] = {};
+        bool operator==(const ScaledKey& o) const;
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
+        bool built = false;
+        int idle = 0;
+        std::vector<uint32_t> pixels;
+    };
     // Copy from pixels already at hand: `pitch` bytes a row, th rows of them.
     void CopyPixels(const uint8_t* pixels, int pitch, int th, const SDL_Rect& from,
                     const SDL_FRect& to, SDL_Color color, bool flipX, bool flipY,
@@ -143,6 +162,7 @@ private:
     std::vector<uint32_t> rowPixels;
     std::unordered_map<TurnedKey, Turned, TurnedHash> turnedPictures;
     std::unordered_map<LayersKey, Composite, LayersHash> composites;
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaledPictures;
 };
 
 }  // namespace frontend

@@ -98,10 +98,11 @@ TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheSamePictureAsDrawingItWhole)
     }
 }
 
-// A turned picture and a turned fill that stay as they are from frame to frame are rasterised
-// once and blended from then on: each frame drawn whole shows what the first, drawn straight,
-// did, and new pixels in the picture show at once.
-TEST(SceneRenderer, TurnedQuadsKeptFromFrameToFrameLookAsWhenDrawnStraight) {
+// A turned picture, a turned fill and pictures shown smaller than their texels that stay as
+// they are from frame to frame are rasterised or scaled down once and blended from then on:
+// each frame drawn whole shows what the first, drawn straight, did, and new pixels in the
+// picture show at once.
+TEST(SceneRenderer, PicturesKeptFromFrameToFrameLookAsWhenDrawnStraight) {
     auto picture = std::make_shared<Texture>(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
@@ -124,6 +125,14 @@ TEST(SceneRenderer, TurnedQuadsKeptFromFrameToFrameLookAsWhenDrawnStraight) {
             auto& veil = fetest::AddRect(s, "Veil", &canvas, 500, 200, 400, 300);
             veil.transform.localRotation = 30;
             veil.AddComponent<ui::Image>().color = {0.1f, 0.2f, 0.9f, 0.4f};
+            // 64 texels shown on 40 and 27 pixels, one of them tinted.
+            auto& thumb = fetest::AddRect(s, "Thumb", &canvas, 100, 1800, 100, 100);
+            thumb.AddComponent<ui::Image>().sprite =
+                std::make_shared<Sprite>(Sprite::FromTexture(picture));
+            auto& small = fetest::AddRect(s, "Small", &canvas, 300, 1800, 68, 68);
+            auto& smallImage = small.AddComponent<ui::Image>();
+            smallImage.sprite = std::make_shared<Sprite>(Sprite::FromTexture(picture));
+            smallImage.color = {1, 0.7f, 0.7f, 0.8f};
         },
         Vec2{W, H});
     Scene& s = scene.scene();
