@@ -22,7 +22,6 @@ RegionPlanner::RegionPlanner(const std::vector<uint8_t>& in, int w, int h,
       skipped(buffers.skipped),
       inside(buffers.inside),
       nearRegion(buffers.nearRegion),
-      linkMark(buffers.linkMark),
       linkStart(buffers.linkStart),
       linkEnd(buffers.linkEnd),
       outside(buffers.outside),
@@ -34,7 +33,6 @@ RegionPlanner::RegionPlanner(const std::vector<uint8_t>& in, int w, int h,
     inside.assign(in.size(), 0.0f);
     nearRegion.assign(in.size(), 0);
     // The link arrays are left clear by every search and link, so only a new size resets them.
-    if (linkMark.size() != in.size()) linkMark.assign(in.size(), 0);
     if (safe.size() != in.size()) safe.assign(in.size(), 0);
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
@@ -209,27 +207,41 @@ void RegionPlanner::Chain(std::vector<Run>& runs, int r, PlanPass& pass) {
     }
 }
 
-float RegionPlanner::Gain(int cx, int cy, const std::vector<Offset>& disc) const {
-    // Plain pointers: the walker asks this sixteen times a step.
-    const uint8_t* region = in.data();
-    const uint8_t* done = covered.data();
-    const uint8_t* near = nearRegion.data();
-    float gain = 0;
+std::vector<RegionPlanner::DiscRow> RegionPlanner::Rows(const std::vector<Offset>& disc) {
+    // The offsets come row by row, left to right, and a disc's row is unbroken.
+    std::vector<DiscRow> rows;
     for (const Offset& o : disc) {
-        int x = cx + o.dx, y = cy + o.dy;
-        if (x < 0 || y < 0 || x >= w || y >= h) continue;
-        size_t i = Index(x, y);
-        if (region[i]) {
-            if (!done[i]) gain += 1;
-        } else if (!near[i]) {
-            gain -= 1.5f;
+        if (rows.empty() || rows.back().dy != o.dy) rows.push_back({o.dy, o.dx, o.dx});
+        rows.back().dx1 = o.dx;
+    }
+    return rows;
+}
+
+float RegionPlanner::Gain(int cx, int cy, const std::vector<DiscRow>& disc) const {
+    // Row by row over plain pointers: the walker asks this sixteen times a step. (The sum of
+    // ones and one and a halves is exact in any order.)
+    float gain = 0;
+    for (const DiscRow& row : disc) {
+        const int y = cy + row.dy;
+        if (y < 0 || y >= h) continue;
+        const int x0 = std::max(0, cx + row.dx0), x1 = std::min(w - 1, cx + row.dx1);
+        const size_t first = Index(0, y);
+        const uint8_t* region = in.data() + first;
+        const uint8_t* done = covered.data() + first;
+        const uint8_t* near = nearRegion.data() + first;
+        for (int x = x0; x <= x1; ++x) {
+            if (region[x]) {
+                if (!done[x]) gain += 1;
+            } else if (!near[x]) {
+                gain -= 1.5f;
+            }
         }
     }
     return gain;
 }
 
 void RegionPlanner::Walk(int r, PlanPass& pass) {
-    const std::vector<Offset> disc = Disc(r);
+    const std::vector<DiscRow> disc = Rows(Disc(r));
     const float step = std::max(2.0f, static_cast<float>(r) * 0.6f);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -316,16 +328,21 @@ int RegionPlanner::Reach(Vec2 from, const std::vector<int>& startAt, const std::
     const int reach = rules.linkReach;
     seen.clear();
     seen.push_back({Index(fx, fy), -1});
-    std::vector<uint8_t>& mark = linkMark;
-    // Only the pixels this search marks are cleared again when it ends.
-    struct Unmark {
-        std::vector<uint8_t>& mark;
+    // A pixel met is taken out of the safe table, so one look tells whether a neighbour is
+    // still to be met; every pixel met was safe, and they are all put back when the search
+    // has its answer, before the way found is straightened along safe pixels.
+    struct PutBack {
+        std::vector<uint8_t>& safe;
         const std::vector<std::pair<size_t, int>>& seen;
-        ~Unmark() {
-            for (const auto& s : seen) mark[s.first] = 0;
+        bool done = false;
+        void operator()() {
+            if (done) return;
+            done = true;
+            for (const auto& s : seen) safe[s.first] = 1;
         }
-    } unmark{mark, seen};
-    mark[Index(fx, fy)] = 1;
+        ~PutBack() { (*this)(); }
+    } putBack{safe, seen};
+    safe[Index(fx, fy)] = 0;
     for (size_t head = 0; head < seen.size(); ++head) {
         size_t i = seen[head].first;
         int x = static_cast<int>(i % static_cast<size_t>(w)),
@@ -336,6 +353,7 @@ int RegionPlanner::Reach(Vec2 from, const std::vector<int>& startAt, const std::
         else if (endAt[i] >= 0 && !used[static_cast<size_t>(endAt[i])])
             found = endAt[i], reversed = true;
         if (found >= 0) {
+            putBack();
             std::vector<Vec2> back;
             for (int k = static_cast<int>(head); k >= 0; k = seen[static_cast<size_t>(k)].second) {
                 size_t j = seen[static_cast<size_t>(k)].first;
@@ -362,8 +380,7 @@ int RegionPlanner::Reach(Vec2 from, const std::vector<int>& startAt, const std::
         if (std::abs(x - fx) + std::abs(y - fy) > reach) continue;
         // Plain pointers: this runs for every pixel a search meets, and an unoptimised build
         // pays for each call and each checked access.
-        const uint8_t* safeAt = safe.data();
-        uint8_t* marked = mark.data();
+        uint8_t* open = safe.data();
         for (int dy = -1; dy <= 1; ++dy) {
             const int ny = y + dy;
             if (ny < 0 || ny >= h) continue;
@@ -371,8 +388,8 @@ int RegionPlanner::Reach(Vec2 from, const std::vector<int>& startAt, const std::
                 const int nx = x + dx;
                 if ((dx == 0 && dy == 0) || nx < 0 || nx >= w) continue;
                 const size_t j = Index(nx, ny);
-                if (!safeAt[j] || marked[j]) continue;
-                marked[j] = 1;
+                if (!open[j]) continue;
+                open[j] = 0;
                 seen.push_back({j, static_cast<int>(head)});
             }
         }

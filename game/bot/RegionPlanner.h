@@ -22,6 +22,11 @@ public:
     };
     // The pixels of a dab of radius r around its centre, as the canvas paints it.
     static std::vector<Offset> Disc(int r);
+    // The same as one run of columns per row.
+    struct DiscRow {
+        int dy, dx0, dx1;
+    };
+    static std::vector<DiscRow> Rows(const std::vector<Offset>& disc);
 
     // The per-pixel working arrays, kept by the caller so that the regions of one picture
     // planned one after another reuse them instead of allocating and clearing fresh layers.
@@ -30,14 +35,14 @@ public:
         std::vector<uint8_t> skipped;
         std::vector<float> inside;
         std::vector<uint8_t> nearRegion;
-        std::vector<uint8_t> linkMark;  // all clear between searches
-        std::vector<int> linkStart;     // the stroke starting at a pixel; all -1 between links
-        std::vector<int> linkEnd;       // the stroke ending at a pixel; all -1 between links
+        std::vector<int> linkStart;  // the stroke starting at a pixel; all -1 between links
+        std::vector<int> linkEnd;    // the stroke ending at a pixel; all -1 between links
         // Scratch of the set-up and the link searches, kept so they are not allocated anew for
         // every region and every search (fresh large blocks cost page faults, and under the
         // sanitizers poisoning too).
         std::vector<uint8_t> outside;
-        std::vector<uint8_t> safe;  // Safe for the needle of the current link; all clear between
+        // Safe for the needle of the current link; all clear between links.
+        std::vector<uint8_t> safe;
         std::vector<std::pair<size_t, int>> seen;
         DistanceField::Scratch distance;
     };
@@ -71,7 +76,7 @@ private:
     void Stamp(Vec2 c, int r);
     void StampSegment(Vec2 a, Vec2 b, int r);
     // Bare pixels the dab would cover, less the cost of pixels it would put too far outside.
-    float Gain(int cx, int cy, const std::vector<Offset>& disc) const;
+    float Gain(int cx, int cy, const std::vector<DiscRow>& disc) const;
     void Chain(std::vector<Run>& runs, int r, PlanPass& pass);
     // Fills `safe` for the needle r: a pixel is safe when the gun may pass there with the
     // needle without reaching more than `spill` past the region (a region pixel at least
@@ -91,7 +96,6 @@ private:
     std::vector<uint8_t>& skipped;
     std::vector<float>& inside;        // distance to the nearest pixel outside the region
     std::vector<uint8_t>& nearRegion;  // a pixel of the region lies within `spill`
-    std::vector<uint8_t>& linkMark;
     std::vector<int>& linkStart;
     std::vector<int>& linkEnd;
     std::vector<uint8_t>& outside;
