@@ -81,7 +81,7 @@ struct Services {
             haptics->player = [this](engine::HapticPattern p) { rumble.Play(p); };
         }
     }
-    // The sound card. A browser opens its audio after the first frame (DesktopLoop::Frame):
+    // The sound card. A browser opens its audio as the second frame begins (DesktopLoop::Frame):
     // opening it costs tens of milliseconds, and its sound waits for the first touch anyway.
     // Until then the engine's voices play on its silent backend, in time.
     void AttachSound() {
@@ -145,6 +145,10 @@ struct DesktopLoop {
         if (Finished(engine)) return false;
         if (options.maxFrames > 0 && frames >= options.maxFrames) return false;
         if (options.replay && replayed >= options.replay->frames.size()) return false;
+#ifdef __EMSCRIPTEN__
+        // The sound card, once the first frame is on the screen (see Services::AttachSound).
+        if (frames == 1) services->AttachSound();
+#endif
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -188,9 +192,6 @@ struct DesktopLoop {
                                                  engine.platform().screenSize,
                                                  AdServices::Of(engine));
         if (presented && options.finishFrames) window->Finish();
-#ifdef __EMSCRIPTEN__
-        if (frames == 1) services->AttachSound();
-#endif
         if (options.afterFrame)
             options.afterFrame(frames, static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                                            static_cast<double>(SDL_GetPerformanceFrequency()));

@@ -9,9 +9,14 @@ namespace frontend {
 std::optional<Window> Window::Open(const std::string& title, std::string& error, int width,
                                    int height) {
     Window w;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // A page's canvas draws through WebGL: made for it at once, the window is not made again
+    // by the renderer (which costs the page tens of milliseconds before its first frame).
+    flags |= SDL_WINDOW_OPENGL;
+#endif
     w.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                    width, height, flags));
     if (!w.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return std::nullopt;
