@@ -4,7 +4,8 @@
 //
 //   node tools/web/bench.mjs SITE_DIR DESKTOP_PROGRAM
 //
-// start-up: from the start to the end of the first frame drawn, each run on a new data folder.
+// start-up: from the start to the end of the first frame drawn (on both sides until the
+//           graphics driver has drawn it, as below), each run on a new data folder.
 //           Desktop: the program as a player starts it, in a window (on the DISPLAY given, else
 //           on an Xvfb server of its own), from the moment it is spawned to the end of its first
 //           frame as its --frame-times line says (then it is stopped). Web: from the page's
@@ -139,7 +140,8 @@ try {
       return true;
     });
     figures.headless.push(desktopHeadlessStartup());
-    const web = await page('', () => window.Module && Module.vrFirstFrameMs > 0, () => {
+    // frametimes=1, as the desktop's --frame-times: the first frame, too, counts once drawn.
+    const web = await page('frametimes=1', () => window.Module && Module.vrFirstFrameMs > 0, () => {
       const steps = {};
       for (const e of performance.getEntriesByType('resource')) {
         const name = e.name.split('/').pop();

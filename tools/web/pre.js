@@ -124,6 +124,7 @@ Module.preRun.push(function () {
     if (!Module.vrFirstFrameMs) {
       Module.vrFirstFrameMs = performance.now();
       performance.mark('vr:first-frame');
+      Module.vrFetchRest();
     }
     if (Module.vrFrameTimes) Module.vrFrameTimes.push([frames, performance.now(), workMs, fingerDown]);
     sync(false);
