@@ -76,17 +76,6 @@ void FloodFill::Touch(int x0, int y0, int x1, int y1) {
     knownY1 = std::max(knownY1, std::min(y1, h - 1));
 }
 
-FloodFill::Row FloodFill::RowAt(int y) const {
-    const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
-    return {const_cast<uint8_t*>(state.data()) + Cell(0, y), source + first, maskFlags + first,
-            refWord, stopFlag};
-}
-
-uint8_t FloodFill::Row::Read(int x) const {
-    if (PixelWord(source[x]) != ref) return Known;
-    return (mask[x] & stop) ? Known | Line : Known | Open;
-}
-
 void FloodFill::Settle(const PixelLayer& stroke, const MaskMap& mask) {
     if (!hasRegion) return;
     source = stroke.pixels.data();

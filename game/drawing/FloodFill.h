@@ -31,6 +31,7 @@
 // seeing the pixels as they were at the start.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "game/drawing/ColourRules.h"
@@ -82,11 +83,13 @@ private:
 
     // The state array has a border of one pixel that reads as another colour, so a neighbour
     // left or right needs no bounds test: pixel (x, y) is at Cell(x, y).
-    size_t Cell(int x, int y) const {
-        return static_cast<size_t>(x + 1) + static_cast<size_t>(y + 1) * static_cast<size_t>(stride);
+    [[gnu::always_inline]] size_t Cell(int x, int y) const {
+        return static_cast<size_t>(x + 1) +
+               static_cast<size_t>(y + 1) * static_cast<size_t>(stride);
     }
     // One row of the state and of what it is read from, held in locals by the loops (their byte
-    // stores could otherwise alias the members they read).
+    // stores could otherwise alias the members they read). The helpers of the loops are forced
+    // inline: in a unity batch the compiler's growth limits for the whole batch left them calls.
     struct Row {
         uint8_t* cells;
         const Color32* source;
@@ -94,25 +97,34 @@ private:
         uint32_t ref;
         uint8_t stop;
         // The state of pixel x, read from the layer the first time it is asked for.
-        uint8_t Look(int x) const {
+        [[gnu::always_inline]] uint8_t Look(int x) const {
             uint8_t& s = cells[x];
             if (!(s & Known)) s = Read(x);
             return s;
         }
-        uint8_t Read(int x) const;
+        [[gnu::always_inline]] uint8_t Read(int x) const {
+            uint32_t word;
+            std::memcpy(&word, source + x, sizeof word);
+            if (word != ref) return Known;
+            return (mask[x] & stop) ? Known | Line : Known | Open;
+        }
     };
-    Row RowAt(int y) const;
+    [[gnu::always_inline]] Row RowAt(int y) const {
+        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
+        return {const_cast<uint8_t*>(state.data()) + Cell(0, y), source + first, maskFlags + first,
+                refWord, stopFlag};
+    }
     // Open and not filled: a pixel the fill may still take.
-    static bool Takes(uint8_t s) { return (s & (Open | Filled)) == Open; }
+    [[gnu::always_inline]] static bool Takes(uint8_t s) { return (s & (Open | Filled)) == Open; }
     // Half the width of the current disc on row y (its columns are aX - half ... aX + half), or
     // -1 where the row misses it, found for every row at the start of a pass.
     void FindChords();
-    int HalfChord(int y) const { return halfChord[static_cast<size_t>(y)]; }
+    [[gnu::always_inline]] int HalfChord(int y) const { return halfChord[static_cast<size_t>(y)]; }
     // The bounds of what a pass fills, kept by the pass in locals (not in members, whose
     // stores the byte stores of the state would make the compiler redo).
     struct Box {
         int x0, y0, x1, y1;
-        void Add(int y, int a, int b) {
+        [[gnu::always_inline]] void Add(int y, int a, int b) {
             x0 = std::min(x0, a);
             x1 = std::max(x1, b);
             y0 = std::min(y0, y);
@@ -133,7 +145,7 @@ private:
     Run Span(int x, int y);
     // Row y over the columns x0 ... x1 next to a span just filled.
     void Scan(int y, int x0, int x1);
-    void Queue(std::vector<Point>& queue, const Row& row, int x, int y) {
+    [[gnu::always_inline]] void Queue(std::vector<Point>& queue, const Row& row, int x, int y) {
         row.cells[x] |= Queued;
         queue.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
     }
