@@ -218,6 +218,9 @@ void SceneRenderer::Replay() {
     std::vector<std::pair<uint32_t, uint32_t>> parts(n);
     std::vector<SDL_Rect> pieces;
     std::vector<size_t> runs(n, 1);
+    auto blendsFill = [this](const Command& c) {
+        return blitter && c.kind == Command::Kind::Fill && c.color.a < 255;
+    };
     for (size_t k = 0; blitter && k < n; k += runs[k]) runs[k] = LayerRun(k);
     for (const SDL_Rect& area : damage) {
         // Back to front: what a later opaque rectangle covers whole is not drawn at all, what
@@ -254,6 +257,28 @@ void SceneRenderer::Replay() {
                     drawn += static_cast<uint64_t>(pieces[i].w) * static_cast<uint64_t>(pieces[i].h);
                 }
                 k += layers - 1;
+                continue;
+            }
+            // Translucent fills one after the other (a tint and a shade over the screen) go a
+            // band of rows at a time through each in turn, so a band stays in the processor's
+            // cache from one to the next; each pixel still takes them in order.
+            if (k + 1 < n && !skip[k + 1] && runs[k + 1] == 1 && blendsFill(frame.commands[k]) &&
+                blendsFill(frame.commands[k + 1])) {
+                constexpr int BandRows = 32;
+                const std::pair<uint32_t, uint32_t> both[2] = {parts[k], parts[k + 1]};
+                for (int y = area.y; y < area.y + area.h; y += BandRows) {
+                    const SDL_Rect band{area.x, y, area.w, std::min(BandRows, area.y + area.h - y)};
+                    for (size_t which = 0; which < 2; ++which)
+                        for (uint32_t j = both[which].first; j < both[which].second; ++j) {
+                            SDL_Rect part;
+                            if (Intersect(pieces[j], band, part))
+                                Execute(frame.commands[k + which], &part);
+                        }
+                }
+                for (const auto& [from, to] : both)
+                    for (uint32_t j = from; j < to; ++j)
+                        drawn += static_cast<uint64_t>(pieces[j].w) * static_cast<uint64_t>(pieces[j].h);
+                ++k;
                 continue;
             }
             // Drawn whole, a command needs no clip of its own beyond the one it carries.
