@@ -189,37 +189,11 @@ typedef int32_t Ints8 __attribute__((vector_size(32)));
 }
 
 // One stretch of a row of the commit, eight pixels at a time, in one pass over both rows so
-// each is read once.
-[[gnu::always_inline]] inline void MergeSpan(Color32* stroke, Color32* committed, int count,
+// each is read once. With `tellChange` it also tells whether it changed a committed pixel (the
+// history wants to know); without, the test compiles away.
+template <bool tellChange>
+[[gnu::always_inline]] inline bool MergeSpan(Color32* stroke, Color32* committed, int count,
                                              const MergeRule& rule) {
-    const Words8 cleaned = Words8{} + rule.clean;
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        Words8 s, c, out;
-        Load8(stroke + x, s);
-        Load8(committed + x, c);
-        Merge8(s, c, rule, out);
-        Store8(committed + x, out);
-        Store8(stroke + x, cleaned);
-    }
-    for (; x < count; ++x) {
-        const uint32_t out = Merge1(PixelWord(stroke[x]), PixelWord(committed[x]), rule);
-        std::memcpy(static_cast<void*>(&committed[x]), &out, sizeof out);
-        std::memcpy(static_cast<void*>(&stroke[x]), &rule.clean, sizeof rule.clean);
-    }
-}
-
-// The stroke pixels of a stretch where merging leaves the committed layer as it is become clean.
-[[gnu::always_inline]] inline void CleanSpan(Color32* stroke, int count, uint32_t clean) {
-    const Words8 cleaned = Words8{} + clean;
-    int x = 0;
-    for (; x + 8 <= count; x += 8) Store8(stroke + x, cleaned);
-    for (; x < count; ++x) std::memcpy(static_cast<void*>(stroke + x), &clean, sizeof clean);
-}
-
-// MergeSpan that also tells whether it changed a committed pixel.
-[[gnu::always_inline]] inline bool MergeSpanChanged(Color32* stroke, Color32* committed, int count,
-                                                    const MergeRule& rule) {
     const Words8 cleaned = Words8{} + rule.clean;
     Words8 changed = {};
     uint32_t changedOne = 0;
@@ -229,18 +203,27 @@ typedef int32_t Ints8 __attribute__((vector_size(32)));
         Load8(stroke + x, s);
         Load8(committed + x, c);
         Merge8(s, c, rule, out);
-        changed |= out ^ c;
+        if constexpr (tellChange) changed |= out ^ c;
         Store8(committed + x, out);
         Store8(stroke + x, cleaned);
     }
     for (; x < count; ++x) {
         const uint32_t c = PixelWord(committed[x]);
         const uint32_t out = Merge1(PixelWord(stroke[x]), c, rule);
-        changedOne |= out ^ c;
+        if constexpr (tellChange) changedOne |= out ^ c;
         std::memcpy(static_cast<void*>(&committed[x]), &out, sizeof out);
         std::memcpy(static_cast<void*>(&stroke[x]), &rule.clean, sizeof rule.clean);
     }
-    return !NoneSet(changed) || changedOne != 0;
+    if constexpr (tellChange) return !NoneSet(changed) || changedOne != 0;
+    return false;
+}
+
+// The stroke pixels of a stretch where merging leaves the committed layer as it is become clean.
+[[gnu::always_inline]] inline void CleanSpan(Color32* stroke, int count, uint32_t clean) {
+    const Words8 cleaned = Words8{} + clean;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) Store8(stroke + x, cleaned);
+    for (; x < count; ++x) std::memcpy(static_cast<void*>(stroke + x), &clean, sizeof clean);
 }
 
 // A commit's rows: the stroke and committed layers (`width` pixels a row), the area merged,
@@ -279,8 +262,8 @@ void MergeRows(const MergeJob& job) {
         }
         if (from >= to) continue;
         if (!job.changed)
-            MergeSpan(stroke + from, committed + from, to - from, job.rule);
-        else if (MergeSpanChanged(stroke + from, committed + from, to - from, job.rule))
+            MergeSpan<false>(stroke + from, committed + from, to - from, job.rule);
+        else if (MergeSpan<true>(stroke + from, committed + from, to - from, job.rule))
             job.changed->push_back({y, from, to});
     }
 }
