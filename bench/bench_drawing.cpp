@@ -14,7 +14,7 @@
 //   FillRegion/250, /509         every pass up to that radius: the whole disc region, the work
 //                                a one-shot flood fill of that region does; beside it, in the
 //                                same benchmark, OpenCV's floodFill of exactly the region the
-//                                fill covered (`cv_ratio`, target 4 x)
+//                                fill covered (`cv_ratio`, its target `cv_target` 4 x)
 //   DrawingFrame                 a whole drawing frame through the driver (pointer to gun point,
 //                                painting step, layer copy to the textures), target 1 x: the
 //                                canvas's share of a frame costs no more than copying one layer
@@ -277,7 +277,7 @@ void FillRegion(benchmark::State& state) {
     const double cvSeconds = std::max(cvNanos - copyNanos, 1.0) / 1e9;
     state.counters["cv_us"] = cvSeconds * 1e6;
     state.counters["cv_ratio"] = fillSeconds / cvSeconds;
-    state.counters["target"] = 4;
+    state.counters["cv_target"] = 4;
     state.counters["pixels"] = fillPixels;
     state.counters["cv_pixels"] = cvPixels;
 }
