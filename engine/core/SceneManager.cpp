@@ -17,7 +17,12 @@ void SceneManager::AddToBuild(const std::string& name, Builder builder, double l
 }
 
 void SceneManager::AddToBuildInSteps(const std::string& name, StepsBuilder steps) {
-    build.push_back({name, {}, 0, std::move(steps)});
+    // Loaded at once, it is built in one go: every step, until one throws.
+    auto allAtOnce = [steps](Scene& scene) {
+        for (const auto& step : steps(scene))
+            if (step) step();
+    };
+    build.push_back({name, std::move(allAtOnce), 0, std::move(steps)});
 }
 
 std::optional<int> SceneManager::IndexOf(const std::string& name) const {
@@ -139,21 +144,10 @@ void SceneManager::Activate(int index) {
     // Traced before the build, so what the new scene's objects report at creation follows it.
     engine.Trace("scene", "name", build[index].name);
     active->BeginBuild();
-    if (build[index].steps) {
-        Steps steps;
-        try {
-            steps = build[index].steps(*active);
-        } catch (const std::exception& e) {
-            Log::Exception("building scene \"" + build[index].name + "\" failed: " + e.what());
-        }
-        for (const auto& step : steps)
-            if (!RunStep(*active, step)) break;
-    } else {
-        try {
-            build[index].builder(*active);
-        } catch (const std::exception& e) {
-            Log::Exception("building scene \"" + build[index].name + "\" failed: " + e.what());
-        }
+    try {
+        build[index].builder(*active);
+    } catch (const std::exception& e) {
+        Log::Exception("building scene \"" + build[index].name + "\" failed: " + e.what());
     }
     active->EndBuild();
     if (onSceneLoaded) onSceneLoaded(*active);

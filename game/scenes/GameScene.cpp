@@ -188,10 +188,6 @@ engine::SceneManager::Steps GameSceneSteps(engine::Scene& scene) {
     return steps;
 }
 
-void BuildGameScene(engine::Scene& scene) {
-    for (const auto& step : GameSceneSteps(scene)) step();
-}
-
 std::vector<std::string> GameSceneSounds() {
     return {"Resources/Sounds/door_bell.wav",   "Resources/Sounds/gun_buzz.wav",
             "Resources/Sounds/ui_no.wav",       "Resources/Sounds/ui_yes.wav",

@@ -13,8 +13,6 @@
 // the sounds are read and the ink symbols drawn, then the screens are built one a step, so no
 // frame holds more than one screen's build.
 engine::SceneManager::Steps GameSceneSteps(engine::Scene& scene);
-// All the steps at once.
-void BuildGameScene(engine::Scene& scene);
 
 // The sound files the scene's build loads, by the path the resources read them by.
 std::vector<std::string> GameSceneSounds();
