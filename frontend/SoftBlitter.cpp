@@ -243,6 +243,30 @@ inline uint32_t* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
 }
 
+// The texel of a `span` texels wide source that pixel `i` of the `n` pixels a copy covers
+// samples: the one nearest to the pixel's centre, counted from the far end when flipped. Every
+// copy and every cache of a copy samples through this, so they all pick the same texels.
+inline int Nearest(int i, int n, int span, bool flip) {
+    double t = (i + 0.5) / n;
+    int u = std::clamp(static_cast<int>(t * span), 0, span - 1);
+    return flip ? span - 1 - u : u;
+}
+
+// A colour as an ARGB8888 word.
+inline uint32_t Word(SDL_Color c) {
+    return uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+}
+
+// A tint that leaves every texel as it is.
+inline bool IsWhite(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+// Drops the cached pictures no frame has used for more than `idleFrames` frames.
+template <class Cache>
+void DropIdle(Cache& cache, int idleFrames) {
+    for (auto it = cache.begin(); it != cache.end();)
+        it = ++it->second.idle > idleFrames ? cache.erase(it) : std::next(it);
+}
+
 }  // namespace
 
 SDL_Rect SoftBlitter::Covered(const SDL_FRect& to) {
@@ -290,7 +314,7 @@ bool SoftBlitter::Area(const SDL_FRect& to, SDL_Rect& whole, SDL_Rect& clipped) 
 void SoftBlitter::Fill(const SDL_FRect& to, SDL_Color c) {
     SDL_Rect whole, area;
     if (c.a == 0 || !Area(to, whole, area)) return;
-    uint32_t color = uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    uint32_t color = Word(c);
     for (int y = area.y; y < area.y + area.h; ++y) {
         uint32_t* row = Row(surface, y) + area.x;
         if (c.a == 255) {
@@ -348,15 +372,10 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
         // Each pixel the texel the copy samples there, as CopyPixels picks it.
         scaled->pixels.resize(static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h));
         columns.resize(static_cast<size_t>(whole.w));
-        for (int i = 0; i < whole.w; ++i) {
-            double t = (i + 0.5) / whole.w;
-            int u = std::clamp(static_cast<int>(t * from.w), 0, from.w - 1);
-            columns[static_cast<size_t>(i)] = from.x + (flipX ? from.w - 1 - u : u);
-        }
+        for (int i = 0; i < whole.w; ++i)
+            columns[static_cast<size_t>(i)] = from.x + Nearest(i, whole.w, from.w, flipX);
         for (int y = 0; y < whole.h; ++y) {
-            double t = (y + 0.5) / whole.h;
-            int v = std::clamp(static_cast<int>(t * from.h), 0, from.h - 1);
-            int sy = from.y + (flipY ? from.h - 1 - v : v);
+            int sy = from.y + Nearest(y, whole.h, from.h, flipY);
             const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
                                                                 static_cast<size_t>(sy) * pitch);
             uint32_t* out = scaled->pixels.data() + static_cast<size_t>(y) * whole.w;
@@ -381,11 +400,9 @@ void SoftBlitter::CopyPixels(const uint8_t* pixels, int pitch, int th,
     if (!Area(to, whole, area) || from.w <= 0 || from.h <= 0) return;
     // The source column of each destination column: nearest to the pixel's centre.
     columns.resize(static_cast<size_t>(area.w));
-    for (int i = 0; i < area.w; ++i) {
-        double t = (area.x + i - whole.x + 0.5) / whole.w;
-        int u = std::clamp(static_cast<int>(t * from.w), 0, from.w - 1);
-        columns[static_cast<size_t>(i)] = from.x + (flipX ? from.w - 1 - u : u);
-    }
+    for (int i = 0; i < area.w; ++i)
+        columns[static_cast<size_t>(i)] =
+            from.x + Nearest(area.x + i - whole.x, whole.w, from.w, flipX);
     // Transparent texels change nothing, so only the columns and rows that sample the
     // content are walked. Sampling runs one way along each axis, so the columns are a span.
     int first = 0, last = area.w;
@@ -401,7 +418,7 @@ void SoftBlitter::CopyPixels(const uint8_t* pixels, int pitch, int th,
         top = content->y;
         bottom = content->y + content->h;
     }
-    bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    bool plain = IsWhite(c);
     // One texel to a pixel, unturned: the columns run on one by one from the first.
     bool straight = !flipX && whole.w == from.w && first < last &&
                     columns[static_cast<size_t>(last - 1)] - columns[static_cast<size_t>(first)] ==
@@ -420,9 +437,7 @@ void SoftBlitter::CopyPixels(const uint8_t* pixels, int pitch, int th,
     // The source row whose pixels rowPixels holds, and the last row written with its source.
     int gatheredRow = -1, writtenY = -1, writtenRow = -1;
     for (int y = area.y; y < area.y + area.h && first < last; ++y) {
-        double t = (y - whole.y + 0.5) / whole.h;
-        int v = std::clamp(static_cast<int>(t * from.h), 0, from.h - 1);
-        int sy = from.y + (flipY ? from.h - 1 - v : v);
+        int sy = from.y + Nearest(y - whole.y, whole.h, from.h, flipY);
         if (sy < top || sy >= bottom) continue;
         uint32_t* dst = Row(surface, y) + area.x + first;
         if (overwrites && writtenRow == sy && writtenY == y - 1) {
@@ -499,8 +514,7 @@ bool SoftBlitter::CopyLayers(const Layer* layers, int count, const SDL_Rect& fro
         }
         locked[static_cast<size_t>(i)].pixels = static_cast<const uint8_t*>(p);
         key.textures.push_back(l.texture);
-        key.colors.push_back(uint32_t{l.color.a} << 24 | uint32_t{l.color.r} << 16 |
-                             uint32_t{l.color.g} << 8 | l.color.b);
+        key.colors.push_back(Word(l.color));
     }
     Composite& composite = composites[key];
     composite.idle = 0;
@@ -542,8 +556,7 @@ bool SoftBlitter::CopyLayers(const Layer* layers, int count, const SDL_Rect& fro
                                   static_cast<size_t>(from.y + y) *
                                       static_cast<size_t>(locked[static_cast<size_t>(i)].pitch)) +
                               from.x + redo.x;
-            const bool plain = l.color.r == 255 && l.color.g == 255 && l.color.b == 255 &&
-                               l.color.a == 255;
+            const bool plain = IsWhite(l.color);
             const uint32_t* run = src;
             if (!plain) {
                 TintRun(src, rowPixels.data(), redo.w, l.color);
@@ -573,11 +586,8 @@ bool SoftBlitter::CopyLayers(const Layer* layers, int count, const SDL_Rect& fro
         redo = all;
     }
     columns.resize(static_cast<size_t>(shown));
-    for (int i = 0; i < shown; ++i) {
-        double t = (first + i + 0.5) / whole.w;
-        int u = std::clamp(static_cast<int>(t * from.w), 0, from.w - 1);
-        columns[static_cast<size_t>(i)] = flipX ? from.w - 1 - u : u;
-    }
+    for (int i = 0; i < shown; ++i)
+        columns[static_cast<size_t>(i)] = Nearest(first + i, whole.w, from.w, flipX);
     for (int y = redo.y; y < redo.y + redo.h; ++y) {
         const uint32_t* row = composite.pixels.data() + static_cast<size_t>(y) * from.w;
         uint32_t* out = composite.scaled.data() + static_cast<size_t>(y) * shown;
@@ -682,7 +692,7 @@ void SoftBlitter::Triangle(const uint8_t* pixels, int pitch, const SDL_Vertex* v
     }
     const int64_t u20 = sx[0] - sx[2], u21 = sx[1] - sx[2], v20 = sy[0] - sy[2], v21 = sy[1] - sy[2];
     const int64_t uBase = sx[2] * area, vBase = sy[2] * area;
-    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const bool plain = IsWhite(tint);
     for (int row = 0; row < area2.h; ++row) {
         int64_t w[3];
         for (int k = 0; k < 3; ++k) w[k] = start[k] + stepY[k] * row;
@@ -822,16 +832,17 @@ bool SoftBlitter::CopyTurned(SDL_Texture* texture, uint64_t stamp, const SDL_Ver
         key.numbers[k * 4 + 2] = texture ? corners[k].tex_coord.x : 0;
         key.numbers[k * 4 + 3] = texture ? corners[k].tex_coord.y : 0;
     }
-    key.color = uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    key.color = Word(c);
     // A quad seen for the first time is drawn straight; one drawn the same way again is
     // worth its own picture. A text picture's stamp is 0 when it is not known: never kept.
-    auto found = turnedPictures.find(key);
-    const bool keep = (!texture || stamp != 0) && found != turnedPictures.end();
-    if (found == turnedPictures.end() && (!texture || stamp != 0))
-        found = turnedPictures.emplace(key, Turned{}).first;
-    if (found != turnedPictures.end()) found->second.idle = 0;
-    if (keep && found->second.built) {
-        DrawTurned(found->second);
+    Turned* kept = nullptr;
+    if (!texture || stamp != 0) {
+        auto [found, fresh] = turnedPictures.try_emplace(key);
+        found->second.idle = 0;
+        if (!fresh) kept = &found->second;
+    }
+    if (kept && kept->built) {
+        DrawTurned(*kept);
         return true;
     }
 
@@ -840,9 +851,9 @@ bool SoftBlitter::CopyTurned(SDL_Texture* texture, uint64_t stamp, const SDL_Ver
         if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return false;
         bytes = static_cast<const uint8_t*>(locked);
     }
-    if (keep) {
-        Build(found->second, bytes, pitch, tw, th, corners);
-        DrawTurned(found->second);
+    if (kept) {
+        Build(*kept, bytes, pitch, tw, th, corners);
+        DrawTurned(*kept);
     } else {
         Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, 0, 0,
                       {0, 0, surface->w, surface->h}, false};
@@ -864,12 +875,9 @@ void SoftBlitter::EndFrame() {
     // Frames that redraw only what changed skip quads away from the change; a few frames'
     // grace keeps their pictures.
     constexpr int IdleFrames = 8;
-    for (auto it = turnedPictures.begin(); it != turnedPictures.end();)
-        it = ++it->second.idle > IdleFrames ? turnedPictures.erase(it) : std::next(it);
-    for (auto it = composites.begin(); it != composites.end();)
-        it = ++it->second.idle > IdleFrames ? composites.erase(it) : std::next(it);
-    for (auto it = scaledPictures.begin(); it != scaledPictures.end();)
-        it = ++it->second.idle > IdleFrames ? scaledPictures.erase(it) : std::next(it);
+    DropIdle(turnedPictures, IdleFrames);
+    DropIdle(composites, IdleFrames);
+    DropIdle(scaledPictures, IdleFrames);
 }
 
 }  // namespace frontend

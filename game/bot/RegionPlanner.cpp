@@ -329,54 +329,20 @@ int RegionPlanner::Reach(Vec2 from, const std::vector<int>& startAt, const std::
     seen.clear();
     seen.push_back({Index(fx, fy), -1});
     // A pixel met is taken out of the safe table, so one look tells whether a neighbour is
-    // still to be met; every pixel met was safe, and they are all put back when the search
-    // has its answer, before the way found is straightened along safe pixels.
-    struct PutBack {
-        std::vector<uint8_t>& safe;
-        const std::vector<std::pair<size_t, int>>& seen;
-        bool done = false;
-        void operator()() {
-            if (done) return;
-            done = true;
-            for (const auto& s : seen) safe[s.first] = 1;
-        }
-        ~PutBack() { (*this)(); }
-    } putBack{safe, seen};
+    // still to be met; every pixel met was safe, and they are all put back once the search has
+    // its answer, before the way found is straightened along safe pixels.
     safe[Index(fx, fy)] = 0;
-    for (size_t head = 0; head < seen.size(); ++head) {
+    int found = -1;
+    size_t head = 0;
+    for (; head < seen.size(); ++head) {
         size_t i = seen[head].first;
         int x = static_cast<int>(i % static_cast<size_t>(w)),
             y = static_cast<int>(i / static_cast<size_t>(w));
-        int found = -1;
         if (startAt[i] >= 0 && !used[static_cast<size_t>(startAt[i])])
             found = startAt[i], reversed = false;
         else if (endAt[i] >= 0 && !used[static_cast<size_t>(endAt[i])])
             found = endAt[i], reversed = true;
-        if (found >= 0) {
-            putBack();
-            std::vector<Vec2> back;
-            for (int k = static_cast<int>(head); k >= 0; k = seen[static_cast<size_t>(k)].second) {
-                size_t j = seen[static_cast<size_t>(k)].first;
-                back.push_back({static_cast<float>(j % static_cast<size_t>(w)),
-                                static_cast<float>(j / static_cast<size_t>(w))});
-            }
-            std::reverse(back.begin(), back.end());
-            // Keep only the corners the straight way needs.
-            way.clear();
-            size_t anchor = 0;
-            while (anchor + 1 < back.size()) {
-                size_t next = anchor + 1;
-                for (size_t j = back.size() - 1; j > anchor + 1; --j) {
-                    if (SafeSegment(back[anchor], back[j])) {
-                        next = j;
-                        break;
-                    }
-                }
-                way.push_back(back[next]);
-                anchor = next;
-            }
-            return found;
-        }
+        if (found >= 0) break;
         if (std::abs(x - fx) + std::abs(y - fy) > reach) continue;
         // Plain pointers: this runs for every pixel a search meets, and an unoptimised build
         // pays for each call and each checked access.
@@ -394,7 +360,31 @@ int RegionPlanner::Reach(Vec2 from, const std::vector<int>& startAt, const std::
             }
         }
     }
-    return -1;
+    for (const auto& met : seen) safe[met.first] = 1;
+    if (found < 0) return -1;
+
+    std::vector<Vec2> back;
+    for (int k = static_cast<int>(head); k >= 0; k = seen[static_cast<size_t>(k)].second) {
+        size_t j = seen[static_cast<size_t>(k)].first;
+        back.push_back({static_cast<float>(j % static_cast<size_t>(w)),
+                        static_cast<float>(j / static_cast<size_t>(w))});
+    }
+    std::reverse(back.begin(), back.end());
+    // Keep only the corners the straight way needs.
+    way.clear();
+    size_t anchor = 0;
+    while (anchor + 1 < back.size()) {
+        size_t next = anchor + 1;
+        for (size_t j = back.size() - 1; j > anchor + 1; --j) {
+            if (SafeSegment(back[anchor], back[j])) {
+                next = j;
+                break;
+            }
+        }
+        way.push_back(back[next]);
+        anchor = next;
+    }
+    return found;
 }
 
 void RegionPlanner::Link(int r, PlanPass& pass) const {

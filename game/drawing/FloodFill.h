@@ -31,7 +31,6 @@
 // seeing the pixels as they were at the start.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "game/drawing/ColourRules.h"
@@ -103,9 +102,7 @@ private:
             return s;
         }
         [[gnu::always_inline]] uint8_t Read(int x) const {
-            uint32_t word;
-            std::memcpy(&word, source + x, sizeof word);
-            if (word != ref) return Known;
+            if (PixelWord(source[x]) != ref) return Known;
             return (mask[x] & stop) ? Known | Line : Known | Open;
         }
     };
