@@ -54,7 +54,7 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     Touch(x - 1, y, x, y);
     const Row row = RowAt(y);
     if (!(row.Look(x) & Open)) --x;
-    if (x >= 0 && (row.Look(x) & Open)) Queue(later, row, x, y);
+    if (x >= 0 && (row.Look(x) & Open)) Search::Queue(later, Queued, row, x, y);
 }
 
 void FloodFill::ResetState(size_t cells) {
@@ -89,25 +89,29 @@ void FloodFill::Settle(const PixelLayer& stroke, const MaskMap& mask) {
 
 void FloodFill::FindChords() {
     // Every row the disc covers, in one loop: the roots do not wait on each other, where taken
-    // one by one as a span first asks for its row they held up the span behind them.
-    const int y0 = std::max(0, aY - curW), y1 = std::min(h - 1, aY + curW);
+    // one by one as a span first asks for its row they held up the span behind them. The rows
+    // as far above the needle as below share a chord, so each root serves both. The members
+    // are read into locals first: the stores into the table could otherwise alias them.
+    const int centre = aY, rr = r2;
+    const int y0 = std::max(0, centre - curW), y1 = std::min(h - 1, centre + curW);
+    const int farthest = std::max(centre - y0, y1 - centre);
     int* const half = halfChord.data();
-    for (int y = y0; y <= y1; ++y) {
-        const int dy = y - aY, rest = r2 - dy * dy;
-        // The largest h with h² <= rest: the root, put right where the floating point rounded
-        // it.
-        int root = static_cast<int>(std::sqrt(static_cast<double>(rest)));
+    for (int dy = 0; dy <= farthest; ++dy) {
+        const int rest = rr - dy * dy;
+        // The largest h with h² <= rest: the root, put right where the rounding left it. A
+        // float holds the root to well under one (rest < 2^30), so one step either way mends it.
+        int root = static_cast<int>(std::sqrt(static_cast<float>(rest)));
         root -= root * root > rest;
         root += (root + 1) * (root + 1) <= rest;
-        half[y] = root;
+        if (centre + dy <= y1) half[centre + dy] = root;
+        if (centre - dy >= y0) half[centre - dy] = root;
     }
 }
 
-[[gnu::always_inline]] inline void FloodFill::FillRun(int y, int x0, int x1) {
-    uint8_t* const cell = &state[Cell(x0, y)];
+[[gnu::always_inline]] inline void FloodFill::Search::FillRun(int y, int x0, int x1) const {
+    uint8_t* const cell = cells + static_cast<size_t>(y) * stride + static_cast<size_t>(x0);
     Color32* const pixel =
         pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);
-    const uint32_t paint = PixelWord(fillByte);
     const int count = x1 - x0 + 1;
     // Every pixel of a run is known and open; whether it was queued no longer matters. The
     // colour goes in whole words, so the stores are not made byte by byte.
@@ -120,16 +124,17 @@ void FloodFill::FindChords() {
 bool FloodFill::DiscPass(Box& filled) {
     const int y0 = std::max(0, aY - curW), y1 = std::min(h - 1, aY + curW);
     Touch(std::max(0, aX - curW), y0, std::min(w - 1, aX + curW), y1);
+    const Search search = Searcher();
     // The ring's columns on a row: left of what the row already has, and right of it.
     auto ring = [&](int y, auto each) {
-        const int half = HalfChord(y), old = discHalf[static_cast<size_t>(y)];
+        const int half = search.HalfChord(y), old = discHalf[static_cast<size_t>(y)];
         const int left = std::max(0, aX - half), right = std::min(w - 1, aX + half);
         if (old < 0) return each(left, right);
         return each(left, std::min(right, aX - old - 1)) &&
                each(std::max(left, aX + old + 1), right);
     };
     for (int y = y0; y <= y1; ++y) {
-        const Row row = RowAt(y);
+        const Row row = search.RowAt(y);
         const bool open = ring(y, [&](int x0, int x1) {
             for (int x = x0; x <= x1; ++x)
                 if (!(row.Look(x) & Open)) return false;
@@ -140,64 +145,65 @@ bool FloodFill::DiscPass(Box& filled) {
     for (int y = y0; y <= y1; ++y) {
         ring(y, [&](int x0, int x1) {
             if (x0 <= x1) {
-                FillRun(y, x0, x1);
+                search.FillRun(y, x0, x1);
                 filled.Add(y, x0, x1);
             }
             return true;
         });
-        discHalf[static_cast<size_t>(y)] = HalfChord(y);
+        discHalf[static_cast<size_t>(y)] = search.HalfChord(y);
     }
     discFilled = true;
     return true;
 }
 
 void FloodFill::StartAroundDisc() {
+    Search search = Searcher();
     for (int y = 0; y < h; ++y) {
         const int old = discHalf[static_cast<size_t>(y)];
         if (old < 0) continue;
         const int left = std::max(0, aX - old), right = std::min(w - 1, aX + old);
-        const Row row = RowAt(y);
-        if (left > 0) Reach(row, left - 1, y, HalfChord(y));
-        if (right < w - 1) Reach(row, right + 1, y, HalfChord(y));
+        const Row row = search.RowAt(y);
+        if (left > 0) search.Reach(row, left - 1, y, search.HalfChord(y));
+        if (right < w - 1) search.Reach(row, right + 1, y, search.HalfChord(y));
         // Along the rows beside it, only the columns those rows have not filled.
         for (const int next : {y + 1, y - 1}) {
             if (next < 0 || next >= h) continue;
             const int half = discHalf[static_cast<size_t>(next)];
             const int nextLeft = half < 0 ? right + 1 : std::max(0, aX - half);
             const int nextRight = half < 0 ? right : std::min(w - 1, aX + half);
-            if (left < nextLeft) Scan(next, left, std::min(right, nextLeft - 1));
-            if (right > nextRight) Scan(next, std::max(left, nextRight + 1), right);
+            if (left < nextLeft) search.Scan(next, left, std::min(right, nextLeft - 1));
+            if (right > nextRight) search.Scan(next, std::max(left, nextRight + 1), right);
         }
     }
 }
 
 // Inlined into Span, which calls it twice a span: the call itself cost as much as a short scan.
-[[gnu::always_inline]] inline void FloodFill::Scan(int y, int x0, int x1) {
+[[gnu::always_inline]] inline void FloodFill::Search::Scan(int y, int x0, int x1) {
     const Row row = RowAt(y);
     // Most spans the growing fill adds are a few pixels of its ring, and the row on the inner
     // side of one is filled already: its state bytes, read as one word, say so at once.
     if constexpr (std::endian::native == std::endian::little) {
         const int n = x1 - x0 + 1;
         if (n <= 8 && x0 + 8 <= w + 1) {
-            uint64_t cells;
-            std::memcpy(&cells, row.cells + x0, sizeof cells);
+            uint64_t word;
+            std::memcpy(&word, row.cells + x0, sizeof word);
             const uint64_t filled = uint64_t{0x0808080808080808} >> (8 * (8 - n));
             static_assert(Filled == 8);
-            if ((cells & filled) == filled) return;
+            if ((word & filled) == filled) return;
         }
     }
-    const int half = HalfChord(y);
-    const int discLeft = aX - half, discRight = aX + half;
+    const int halfWidth = HalfChord(y);
+    const int discLeft = aX - halfWidth, discRight = aX + halfWidth;
     // Above or below the span's first pixel, a pixel of the region's colour that cannot be
     // filled in this pass (a line, or outside the disc) starts the run left of it. Further
     // along the span, the pixel left of such a neighbour is itself next to the span.
     const uint8_t first = row.Look(x0);
     if ((first & Line) || ((first & Open) && (x0 < discLeft || x0 > discRight))) {
-        if (x0 >= 1) Reach(row, x0 - 1, y, half);
+        if (x0 >= 1) Reach(row, x0 - 1, y, halfWidth);
     }
     // One start for each run of pixels the fill may take: inside the disc if the run meets it,
-    // else for the next pass. A run wholly inside or wholly outside that holds a queued pixel
-    // has its start already.
+    // else for the next pass. A run that holds a pixel queued for this pass, or one wholly
+    // inside or wholly outside that holds a queued pixel, has its start already.
     for (int x = x0; x <= x1; ++x) {
         uint8_t s = row.Look(x);
         if (!Takes(s)) continue;
@@ -205,26 +211,28 @@ void FloodFill::StartAroundDisc() {
         while (x < x1 && Takes(row.Look(x + 1))) s |= row.cells[++x];
         const int from = std::max(u, discLeft), to = std::min(x, discRight);
         const bool straddles = from <= to && (from != u || to != x);
-        if ((s & Queued) && !straddles) continue;
+        if ((s & QueuedNow) || ((s & Queued) && !straddles)) continue;
         if (from <= to) {
-            Queue(now, row, from, y);
+            QueueNow(row, from, y);
         } else {
-            Queue(later, row, u, y);
+            QueueLater(row, u, y);
         }
     }
 }
 
-FloodFill::Run FloodFill::Span(int x, int y) {
+// Inlined into the pass's loop, which calls nothing else: most spans are a few pixels, and
+// the call's saving and restoring of registers cost a fifth of one.
+[[gnu::always_inline]] inline FloodFill::Run FloodFill::Search::Span(int x, int y) {
     const Row row = RowAt(y);
     if (row.Look(x) & Filled) return {1, 0};
-    const int half = HalfChord(y);
-    const int left = std::max(aX - half, 0), right = std::min(aX + half, w - 1);
+    const int halfWidth = HalfChord(y);
+    const int left = std::max(aX - halfWidth, 0), right = std::min(aX + halfWidth, w - 1);
     int x0 = x, x1 = x;
     while (x0 > left && Takes(row.Look(x0 - 1))) --x0;
     while (x1 < right && Takes(row.Look(x1 + 1))) ++x1;
     // A span that reaches the disc's edge goes on in the next pass.
-    if (x0 == left && left > 0) Reach(row, left - 1, y, half);
-    if (x1 == right && right < w - 1) Reach(row, right + 1, y, half);
+    if (x0 == left && left > 0) Reach(row, left - 1, y, halfWidth);
+    if (x1 == right && right < w - 1) Reach(row, right + 1, y, halfWidth);
     FillRun(y, x0, x1);
     if (y + 1 < h) Scan(y + 1, x0, x1);
     if (y >= 1) Scan(y - 1, x0, x1);
@@ -248,16 +256,20 @@ RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
     if (!wholeDisc) {
         now.swap(later);
         later.clear();
+        // What waited for this pass lies inside its disc (next to a pixel filled within the
+        // last one), so its spans grow now.
+        for (const Point p : now) state[Cell(p.x, p.y)] |= QueuedNow;
         if (discFilled) {
             discFilled = false;
             StartAroundDisc();
         }
         // Kept apart from `filled`, whose address DiscPass has, so that it stays in registers.
         Box spans{w, h, -1, -1};
+        Search search = Searcher();
         while (!now.empty()) {
             const Point p = now.back();
             now.pop_back();
-            const Run run = Span(p.x, p.y);
+            const Run run = search.Span(p.x, p.y);
             if (run.x0 <= run.x1) spans.Add(p.y, run.x0, run.x1);
         }
         if (spans.x1 >= 0) {

@@ -73,12 +73,15 @@ public:
 private:
     // Per pixel, one byte: it has been read; it may be filled (the colour under the needle, no
     // line); it has that colour under a line; it has been filled; a span will grow from it (in
-    // this pass when inside the disc, else in the next), so a run holding it needs no other.
+    // this pass when inside the disc, else in the next), so a run holding it needs no other; the
+    // span grows from it in this pass, so a run holding it needs no other even where the run
+    // goes on past the disc (that span reaches the edge and leaves the pixel beyond it waiting).
     static constexpr uint8_t Known = 1;
     static constexpr uint8_t Open = 2;
     static constexpr uint8_t Line = 4;
     static constexpr uint8_t Filled = 8;
     static constexpr uint8_t Queued = 16;
+    static constexpr uint8_t QueuedNow = 32;
 
     // The state array has a border of one pixel that reads as another colour, so a neighbour
     // left or right needs no bounds test: pixel (x, y) is at Cell(x, y).
@@ -86,9 +89,7 @@ private:
         return static_cast<size_t>(x + 1) +
                static_cast<size_t>(y + 1) * static_cast<size_t>(stride);
     }
-    // One row of the state and of what it is read from, held in locals by the loops (their byte
-    // stores could otherwise alias the members they read). The helpers of the loops are forced
-    // inline: in a unity batch the compiler's growth limits for the whole batch left them calls.
+    // One row of the state and of what it is read from.
     struct Row {
         uint8_t* cells;
         const Color32* source;
@@ -106,17 +107,11 @@ private:
             return (mask[x] & stop) ? Known | Line : Known | Open;
         }
     };
-    [[gnu::always_inline]] Row RowAt(int y) const {
-        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
-        return {const_cast<uint8_t*>(state.data()) + Cell(0, y), source + first, maskFlags + first,
-                refWord, stopFlag};
-    }
     // Open and not filled: a pixel the fill may still take.
     [[gnu::always_inline]] static bool Takes(uint8_t s) { return (s & (Open | Filled)) == Open; }
-    // Half the width of the current disc on row y (its columns are aX - half ... aX + half), or
-    // -1 where the row misses it, found for every row at the start of a pass.
+    // Half the width of the current disc on every row (its columns are aX - half ... aX + half),
+    // or -1 where the row misses it, found for every row at the start of a pass.
     void FindChords();
-    [[gnu::always_inline]] int HalfChord(int y) const { return halfChord[static_cast<size_t>(y)]; }
     // The bounds of what a pass fills, kept by the pass in locals (not in members, whose
     // stores the byte stores of the state would make the compiler redo).
     struct Box {
@@ -132,27 +127,73 @@ private:
     struct Run {
         int x0, x1;
     };
+    // What a pass works with, copied out of the members into a local the pass's loops keep in
+    // registers: the byte stores into the state may alias any member, so read through `this`
+    // each would be read again after every store. Its helpers are forced inline: in a unity
+    // batch the compiler's growth limits for the whole batch left them calls.
+    struct Search {
+        uint8_t* cells;  // the state of pixel (0, 0)
+        Color32* pixels;
+        const uint8_t* mask;
+        const int* half;
+        std::vector<Point>& now;
+        std::vector<Point>& later;
+        size_t stride;
+        int w, h, aX;
+        uint32_t ref, paint;
+        uint8_t stop;
+
+        [[gnu::always_inline]] Row RowAt(int y) const {
+            const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
+            return {cells + static_cast<size_t>(y) * stride, pixels + first, mask + first, ref,
+                    stop};
+        }
+        [[gnu::always_inline]] int HalfChord(int y) const {
+            return half[static_cast<size_t>(y)];
+        }
+        void FillRun(int y, int x0, int x1) const;
+        // Grows a span from a reached pixel, fills it and looks along its neighbouring rows.
+        Run Span(int x, int y);
+        // Row y over the columns x0 ... x1 next to a span just filled.
+        void Scan(int y, int x0, int x1);
+        [[gnu::always_inline]] static void Queue(std::vector<Point>& queue, uint8_t mark,
+                                                 const Row& row, int x, int y) {
+            row.cells[x] |= mark;
+            queue.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        }
+        [[gnu::always_inline]] void QueueNow(const Row& row, int x, int y) {
+            Queue(now, Queued | QueuedNow, row, x, y);
+        }
+        [[gnu::always_inline]] void QueueLater(const Row& row, int x, int y) {
+            Queue(later, Queued, row, x, y);
+        }
+        // A pixel the fill may take, unless it is queued already: into this pass when inside
+        // the disc, else into the next.
+        [[gnu::always_inline]] void Reach(const Row& row, int x, int y, int halfWidth) {
+            const uint8_t s = row.Look(x);
+            if (!Takes(s) || (s & Queued)) return;
+            if (x < aX - halfWidth || x > aX + halfWidth) {
+                QueueLater(row, x, y);
+            } else {
+                QueueNow(row, x, y);
+            }
+        }
+    };
+    // Row y of the layer given to Start or Settle, outside a pass.
+    Row RowAt(int y) const {
+        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
+        return {const_cast<uint8_t*>(state.data()) + Cell(0, y), source + first, maskFlags + first,
+                refWord, stopFlag};
+    }
+    [[gnu::always_inline]] Search Searcher() {
+        return {state.data() + Cell(0, 0), pixels, maskFlags, halfChord.data(), now, later,
+                static_cast<size_t>(stride), w, h, aX, refWord, PixelWord(fillByte), stopFlag};
+    }
     // A pass while the region is the whole disc: false, with nothing filled, when the ring it
     // adds is not all open.
     bool DiscPass(Box& filled);
     // The search's starting points around the disc filled so far.
     void StartAroundDisc();
-    void FillRun(int y, int x0, int x1);
-    // Grows a span from a reached pixel, fills it and looks along its neighbouring rows.
-    Run Span(int x, int y);
-    // Row y over the columns x0 ... x1 next to a span just filled.
-    void Scan(int y, int x0, int x1);
-    [[gnu::always_inline]] void Queue(std::vector<Point>& queue, const Row& row, int x, int y) {
-        row.cells[x] |= Queued;
-        queue.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-    }
-    // A pixel the fill may take, unless it is queued already: into this pass when inside the
-    // disc, else into the next.
-    [[gnu::always_inline]] void Reach(const Row& row, int x, int y, int half) {
-        const uint8_t s = row.Look(x);
-        if (!Takes(s) || (s & Queued)) return;
-        Queue(x < aX - half || x > aX + half ? later : now, row, x, y);
-    }
     void ResetState(size_t cells);
     void Touch(int x0, int y0, int x1, int y1);
 
@@ -179,7 +220,7 @@ private:
     // Reached pixels to grow spans from in this pass, and those waiting for the next.
     std::vector<Point> now;
     std::vector<Point> later;
-    // Set during a pass.
+    // Set during a pass: the stroke layer, read and written.
     Color32* pixels = nullptr;
 };
 
