@@ -46,19 +46,25 @@ EM_JS(void, AfterFrameJs, (int frames, double workMs, int fingerDown), {
     if (Module.vrAfterFrame) Module.vrAfterFrame(frames, workMs, fingerDown);
 });
 
-}  // namespace
+// The page's start, in two halves: RunWeb opens the window while the browser's storage is
+// still being read, and Resume sets the game up once it is in.
+struct PageStart {
+    Session* session = nullptr;
+    frontend::DesktopLoop* loop = nullptr;
+};
+PageStart pageStart;
 
-int RunWeb(const CommandLine& given, const char* argv0) {
-    // The page packs the assets at /assets; the data folder is the browser's storage, mounted
-    // at /data before the program starts.
-    setenv("VR_ASSET_DIR", "/assets", 0);
-    CommandLine options = given;
-    if (options.dataDir.empty()) options.dataDir = "/data";
+// Calls the program's vr_storage_read once the data folder is read from the browser's
+// storage (at once when it already is).
+EM_JS(void, WhenStorageReadJs, (), {
+    Module.vrStorageRead.then(function () { Module['_vr_storage_read'](); });
+});
 
-    // Everything lives as long as the page does: the browser calls back into it.
-    MarkJs("main");
-    auto* session = new Session(options, argv0);
-    if (auto status = session->Begin(true)) return *status;
+void Resume() {
+    Session* session = pageStart.session;
+    // The browser's GPU process readies itself for the scenes' draws while the game is set up.
+    frontend::WarmUpInBrowser(*pageStart.loop);
+    if (session->Begin(true)) return;
     MarkJs("engine-ready");
     // The first scene comes from the page's first data file; every other waits for the rest.
     session->engine.scenes().contentReady = [ready = false]() mutable {
@@ -78,13 +84,13 @@ int RunWeb(const CommandLine& given, const char* argv0) {
         AfterFrameJs(frames, seconds * 1000, session->engine.input().GetMouseButton(0) ? 1 : 0);
     };
     page.ended = [] { TellPage("ended", 0, ""); };
-    if (!options.script.empty()) {
+    if (!session->options.script.empty()) {
         auto* script = new WindowScript(*session, std::chrono::milliseconds(ScriptBudgetJs()));
         std::string error;
-        if (auto failed = script->Load(options.script, error)) {
+        if (auto failed = script->Load(session->options.script, error)) {
             std::cerr << "vellum-row: " << error << "\n";
             TellPage("script", *failed, error);
-            return *failed;
+            return;
         }
         page.scripted = [script] {
             if (script->Frame()) return true;
@@ -96,12 +102,36 @@ int RunWeb(const CommandLine& given, const char* argv0) {
             return false;
         };
     }
+    frontend::StartInBrowser(*pageStart.loop, page);
+    MarkJs("window-open");
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vr_storage_read() {
+    if (pageStart.session) Resume();
+}
+
+int RunWeb(const CommandLine& given, const char* argv0) {
+    // The page packs the assets at /assets; the data folder is the browser's storage, mounted
+    // at /data before the program starts.
+    setenv("VR_ASSET_DIR", "/assets", 0);
+    CommandLine options = given;
+    if (options.dataDir.empty()) options.dataDir = "/data";
+
+    // Everything lives as long as the page does: the browser calls back into it.
+    MarkJs("main");
+    auto* session = new Session(options, argv0);
+    // The window needs nothing of the data folder: it opens while the page still reads it.
     std::string error;
-    if (!frontend::StartInBrowser(session->engine, page, error)) {
+    frontend::DesktopLoop* loop = frontend::OpenInBrowser(session->engine, error);
+    if (!loop) {
         std::cerr << "vellum-row: " << error << "\n";
         return 1;
     }
-    MarkJs("window-open");
+    MarkJs("window-made");
+    pageStart = {session, loop};
+    WhenStorageReadJs();
     return 0;
 }
 #endif

@@ -126,7 +126,8 @@ struct DesktopLoop {
 
     DesktopLoop(engine::Engine& e, DesktopOptions o) : engine(e), options(std::move(o)) {}
 
-    bool Open(std::string& error) {
+    // The window alone: it needs nothing of the engine's set-up.
+    bool OpenWindow(std::string& error) {
         if (video.up) window = Window::Open(options.title, why);
         if (!window) {
             error = "no display available (" + why + "); run with --headless --script FILE";
@@ -134,9 +135,19 @@ struct DesktopLoop {
         }
         engine::Log::Info(std::string("window: video ") + SDL_GetCurrentVideoDriver() +
                           ", renderer " + window->rendererName());
+        return true;
+    }
+
+    // SDL's services for the engine, which is set up by now.
+    void Begin() {
         services.emplace(engine);
         pump.ScreenChanged(window->gameSize());
         if (options.beforeFirstFrame) options.beforeFirstFrame();
+    }
+
+    bool Open(std::string& error) {
+        if (!OpenWindow(error)) return false;
+        Begin();
         return true;
     }
 
@@ -216,19 +227,27 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::strin
 }
 
 #ifdef __EMSCRIPTEN__
-bool StartInBrowser(engine::Engine& engine, const DesktopOptions& options, std::string& error) {
+DesktopLoop* OpenInBrowser(engine::Engine& engine, std::string& error) {
     // The page lives as long as the tab: the loop is never freed, and the browser calls it
     // once per animation frame.
-    auto* loop = new DesktopLoop(engine, options);
-    if (!loop->Open(error)) {
+    auto* loop = new DesktopLoop(engine, DesktopOptions{});
+    if (!loop->OpenWindow(error)) {
         delete loop;
-        return false;
+        return nullptr;
     }
+    return loop;
+}
+
+void WarmUpInBrowser(DesktopLoop& loop) { loop.window->WarmUp(); }
+
+void StartInBrowser(DesktopLoop& loop, const DesktopOptions& options) {
+    loop.options = options;
+    loop.Begin();
     // The first frame is drawn now, not at the next animation frame: the browser shows it with
     // its next paint, a frame sooner.
-    if (!loop->Frame()) {
-        if (loop->options.ended) loop->options.ended();
-        return true;
+    if (!loop.Frame()) {
+        if (loop.options.ended) loop.options.ended();
+        return;
     }
     emscripten_set_main_loop_arg(
         [](void* state) {
@@ -238,8 +257,7 @@ bool StartInBrowser(engine::Engine& engine, const DesktopOptions& options, std::
                 if (running->options.ended) running->options.ended();
             }
         },
-        loop, 0, 0);
-    return true;
+        &loop, 0, 0);
 }
 #endif
 

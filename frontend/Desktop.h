@@ -50,10 +50,17 @@ struct DesktopOptions {
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::string& error);
 
 #ifdef __EMSCRIPTEN__
-// The same session in a browser page: sets it up and hands the frame loop to the browser
-// (one frame per animation frame), then returns at once. False, with one line in error, when
-// the page has no canvas to draw in.
-bool StartInBrowser(engine::Engine& engine, const DesktopOptions& options, std::string& error);
+// The same session in a browser page, in steps. OpenInBrowser opens the canvas's window before
+// the engine is set up, while the page still reads the browser's storage (nothing, with one
+// line in error, when the page has no canvas to draw in). WarmUpInBrowser has the browser's GPU
+// process start on a first draw (Window::WarmUp), to be called just before the engine's set-up
+// in the same task: drawn there, the browser does not wait for it before the first frame.
+// StartInBrowser, once the engine is set up, draws the first frame and hands the frame loop to
+// the browser (one frame per animation frame), then returns at once.
+struct DesktopLoop;
+DesktopLoop* OpenInBrowser(engine::Engine& engine, std::string& error);
+void WarmUpInBrowser(DesktopLoop& loop);
+void StartInBrowser(DesktopLoop& loop, const DesktopOptions& options);
 #endif
 
 }  // namespace frontend

@@ -75,6 +75,32 @@ bool Window::Draw(const engine::Scene* current, engine::Vec2 screenSize,
     return true;
 }
 
+void Window::WarmUp() {
+    SDL_Renderer* r = renderer.get();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_FRect spot{0, 0, 1, 1};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(r, &spot);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 128);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRectF(r, &spot);
+    Uint32 black = 0xff000000;
+    for (SDL_ScaleMode mode : {SDL_ScaleModeLinear, SDL_ScaleModeNearest}) {
+        TextureHandle texture(
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1, 1));
+        if (!texture) return;
+        SDL_UpdateTexture(texture.get(), nullptr, &black, sizeof black);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), mode);
+        SDL_RenderCopyF(r, texture.get(), nullptr, &spot);
+        // Drawn before the texture goes: SDL may still hold its draw back.
+        SDL_RenderFlush(r);
+    }
+    if (std::string_view(rendererInfo.name).rfind("opengl", 0) != 0) return;
+    if (auto flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"))) flush();
+}
+
 void Window::Finish() {
     if (std::string_view(rendererInfo.name).rfind("opengl", 0) != 0) return;
     // Reading a pixel back waits for every command before it; glFinish alone need not (a

@@ -1,6 +1,7 @@
 // Runs inside the program's JavaScript, before it starts: the page's side of the web build.
 // The data folder lives in the browser's storage (IndexedDB, through emscripten's IDBFS) at
-// /data; it is read in before main() and written back after every frame that changed it.
+// /data; it is read in while main() opens the window, before the game is set up, and written
+// back after every frame that changed it.
 performance.mark('vr:js-running');
 // preInit: before the WebAssembly is ready, while the code compiles and the data downloads.
 // Nothing is written into the file system before preRun: emscripten's files need the
@@ -9,7 +10,8 @@ Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
   // The canvas's WebGL context (making it holds the page's thread some tens of milliseconds):
   // SDL asks for the same one when it opens the window and gets this one. The attributes are
-  // the ones SDL's renderer asks for.
+  // the ones SDL's renderer asks for. It turns on no extension: SDL's renderer uses none (the
+  // link's GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0).
   Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
   performance.mark('vr:webgl-made');
   // A scenario script named by the page (?script=URL) is fetched now, written before main().
@@ -24,18 +26,22 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
-  addRunDependency('vr-data');
-  vrStorage.then(function (db) {
+  // main() does not wait for the storage: it opens the window meanwhile, and sets the game up
+  // once the folder is read (Module.vrStorageRead, app/Web.cpp).
+  Module.vrStorageRead = vrStorage.then(function (db) {
     if (db && IDBFS.DB_VERSION === 21 && IDBFS.DB_STORE_NAME === 'FILE_DATA') IDBFS.dbs['/data'] = db;
     else if (db) db.close();
-    FS.syncfs(true, function (err) {
-      if (err) {
-        console.warn('Vellum Row: the browser storage cannot be read (' + err +
-                     '); progress of this visit is not kept');
-        Module.vrStorageLost = true;
-      }
-      performance.mark('vr:storage-read');
-      removeRunDependency('vr-data');
+    return new Promise(function (done) {
+      FS.syncfs(true, function (err) {
+        if (err) {
+          console.warn('Vellum Row: the browser storage cannot be read (' + err +
+                       '); progress of this visit is not kept');
+          Module.vrStorageLost = true;
+        }
+        performance.mark('vr:storage-read');
+        Module.vrStorageIn = true;
+        done();
+      });
     });
   });
   // The rest of the assets, into /assets as they come; the game builds no scene but the first
@@ -93,7 +99,9 @@ Module.preRun.push(function () {
 
   var again = false;
   function sync(force) {
-    if (Module.vrStorageLost) return;
+    // Until the folder is read from the storage, the folder in memory is empty: copied then,
+    // it would wipe the player's progress from the storage.
+    if (!Module.vrStorageIn || Module.vrStorageLost) return;
     // One copy at a time. An action saved meanwhile is copied as soon as this one is through;
     // any other change, by the first frame after it.
     if (syncing) {
