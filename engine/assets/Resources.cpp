@@ -1,15 +1,11 @@
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Png.h"
@@ -46,6 +42,21 @@ void LogMissing(const char* kind, const std::string& path, const std::filesystem
                file.string() + "')");
 }
 
+// For the worker: reads and decodes without a log line. A failure leaves nothing, and the load
+// on the frame loop reads the file again and says what is wrong.
+std::optional<Texture> ReadQuietly(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    std::string failure;
+    std::optional<Texture> texture =
+        DecodePngQuietly(bytes.data(), bytes.size(), file.string(), failure);
+    if (texture) texture->SetName(file.stem().string());
+    return texture;
+}
+
 }  // namespace
 
 std::string ResourcePathFromAssetPath(std::string_view assetPath) {
@@ -65,140 +76,12 @@ std::string ResourceNameFromAssetPath(std::string_view assetPath) {
     return WithoutExtension(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-// One picture on its way. The worker writes texture and done under the worker's lock; the
-// frame loop reads them under it, and owns everything else.
+// One picture on its way. The worker fills texture; the frame loop reads it once the job is
+// done, and owns everything else.
 struct Resources::Decode {
     std::filesystem::path file;
-    std::optional<Texture> texture;
-    bool done = false;
-    bool cancelled = false;
-};
-
-// The decode worker: one thread taking pictures in the order asked. It reads files and
-// decodes pixels, nothing else; the frame loop waits on `finished` only for a picture it
-// needs now.
-class Resources::Worker {
-public:
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A browser build without threads has no worker: a prefetched picture is read and
-    // decoded when the frame loop takes it.
-    Worker() = default;
-    ~Worker() = default;
-    void Add(std::shared_ptr<Decode> decode, bool first) {
-        (void)decode;
-        (void)first;
-    }
-    // Nothing waits in a queue, so nothing moves up.
-    bool Hurry(const std::shared_ptr<Decode>& decode) { return !decode->done; }
-    std::optional<Texture> Take(Decode& decode) {
-        if (!decode.done && !decode.cancelled) decode.texture = Read(decode.file);
-        decode.done = true;
-        return std::move(decode.texture);
-    }
-    void Cancel(Decode& decode) {
-        decode.cancelled = true;
-        decode.texture.reset();
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-private:
-#else
-    Worker() : thread([this] { Run(); }) {}
-    ~Worker() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        queued.notify_all();
-        thread.join();
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-    void Add(std::shared_ptr<Decode> decode, bool first) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (first)
-                waiting.push_front(std::move(decode));
-            else
-                waiting.push_back(std::move(decode));
-        }
-        queued.notify_one();
-    }
-
-    // Moves a picture not begun yet to the front; false when the worker has taken it.
-    bool Hurry(const std::shared_ptr<Decode>& decode) {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto at = std::find(waiting.begin(), waiting.end(), decode);
-        if (at == waiting.end()) return false;
-        waiting.erase(at);
-        waiting.push_front(decode);
-        return true;
-    }
-
-    // The picture, once the worker is through with it; nullopt when it failed.
-    std::optional<Texture> Take(Decode& decode) {
-        std::unique_lock<std::mutex> lock(mutex);
-        finished.wait(lock, [&decode] { return decode.done; });
-        return std::move(decode.texture);
-    }
-
-    void Cancel(Decode& decode) {
-        std::lock_guard<std::mutex> lock(mutex);
-        decode.cancelled = true;
-        decode.texture.reset();
-    }
-
-private:
-    void Run() {
-        for (;;) {
-            std::shared_ptr<Decode> decode;
-            std::filesystem::path file;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                queued.wait(lock, [this] { return stopping || !waiting.empty(); });
-                if (stopping) return;
-                decode = std::move(waiting.front());
-                waiting.pop_front();
-                if (decode->cancelled) continue;
-                file = decode->file;
-            }
-            std::optional<Texture> texture = Read(file);
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (!decode->cancelled) decode->texture = std::move(texture);
-                decode->done = true;
-            }
-            finished.notify_all();
-        }
-    }
-
-#endif
-    // No log line from here: a failure leaves nothing, and the load on the frame loop
-    // reads the file again and says what is wrong.
-    static std::optional<Texture> Read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
-        if (in.bad()) return std::nullopt;
-        std::string failure;
-        std::optional<Texture> texture =
-            DecodePngQuietly(bytes.data(), bytes.size(), file.string(), failure);
-        if (texture) texture->SetName(file.stem().string());
-        return texture;
-    }
-
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    std::mutex mutex;
-    std::condition_variable queued;
-    std::condition_variable finished;
-    std::deque<std::shared_ptr<Decode>> waiting;
-    bool stopping = false;
-    // Last, so it starts once the rest is ready.
-    std::thread thread;
-#endif
+    std::shared_ptr<std::optional<Texture>> texture;
+    std::shared_ptr<Worker::Job> job;
 };
 
 Resources::Resources() = default;
@@ -255,18 +138,25 @@ bool Resources::PrefetchSoon(const std::string& path) { return Queue(path, true)
 bool Resources::Queue(const std::string& path, bool soon) {
     if (textures.count(path) != 0) return true;
     if (auto pending = prefetched.find(path); pending != prefetched.end()) {
-        if (soon && worker) worker->Hurry(pending->second);
+        if (soon && worker) worker->Hurry(pending->second->job);
         return true;
     }
     if (!Refusal(path).empty()) return false;
     std::filesystem::path file = TextureFile(path);
     if (!IsFile(file)) return false;
-    if (!worker) worker = std::make_unique<Worker>();
     auto decode = std::make_shared<Decode>();
+    decode->texture = std::make_shared<std::optional<Texture>>();
+    decode->job = Jobs().Post(
+        [file, slot = decode->texture] { *slot = ReadQuietly(file); },
+        soon ? Worker::Place::Front : Worker::Place::Back);
     decode->file = std::move(file);
-    prefetched[path] = decode;
-    worker->Add(std::move(decode), soon);
+    prefetched[path] = std::move(decode);
     return true;
+}
+
+Worker& Resources::Jobs() {
+    if (!worker) worker = std::make_unique<Worker>();
+    return *worker;
 }
 
 void Resources::Prefetch(const std::vector<std::string>& paths) {
@@ -283,14 +173,14 @@ std::shared_ptr<Texture> Resources::TakePrefetched(const std::string& path) {
     std::shared_ptr<Decode> decode = std::move(pending->second);
     prefetched.erase(pending);
     if (!worker) return nullptr;
-    std::optional<Texture> texture = worker->Take(*decode);
-    if (!texture) return nullptr;
-    return std::make_shared<Texture>(std::move(*texture));
+    worker->Wait(decode->job);
+    if (!*decode->texture) return nullptr;
+    return std::make_shared<Texture>(std::move(**decode->texture));
 }
 
 void Resources::CancelPrefetches() {
     if (worker)
-        for (auto& [path, decode] : prefetched) worker->Cancel(*decode);
+        for (auto& [path, decode] : prefetched) worker->Cancel(decode->job);
     prefetched.clear();
 }
 
@@ -378,7 +268,7 @@ std::vector<std::string> Resources::CachedTextures() const {
 bool Resources::ForgetPrefetch(const std::string& path) {
     auto pending = prefetched.find(path);
     if (pending == prefetched.end()) return false;
-    if (worker) worker->Cancel(*pending->second);
+    if (worker) worker->Cancel(pending->second->job);
     prefetched.erase(pending);
     return true;
 }

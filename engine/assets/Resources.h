@@ -15,8 +15,10 @@
 // part is refused with a log line.
 //
 // Decoding ahead. Everything here runs on the frame loop, with one exception: Prefetch hands
-// pictures to a worker thread of the loader's own, which reads and decodes them while frames
-// go on, so a screen or a customer whose pictures were asked for ahead costs no frame a decode.
+// pictures to the engine's worker thread (engine/core/Worker.h), which the loader starts and
+// owns, and which reads and decodes them while frames go on, so a screen or a customer whose
+// pictures were asked for ahead costs no frame a decode. Other pure jobs (encoding a picture,
+// writing the files of a save) go to the same worker through Jobs().
 // The worker touches no game state: it reads the file and fills a texture nobody else sees,
 // and writes no log line. Its picture reaches the game only through LoadTexture or
 // LoadSprite, which take it if it is finished and otherwise wait for it there, at the point
@@ -33,6 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Worker.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
 
@@ -80,6 +83,10 @@ public:
     // Whether a prefetched picture waits to be taken by a load.
     bool IsPrefetched(const std::string& path) const;
 
+    // The one worker, started at its first use; it goes with the loader, finishing the kept
+    // jobs still queued.
+    Worker& Jobs();
+
     // Whether anything is cached under the path (of any of the four kinds).
     bool IsLoaded(const std::string& path) const;
     // The paths of the cached pictures, sorted.
@@ -95,7 +102,6 @@ public:
     std::filesystem::path BytesFile(const std::string& relativePath) const;
 
 private:
-    class Worker;
     struct Decode;
 
     bool Queue(const std::string& path, bool soon);
@@ -112,7 +118,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> catalogues;
     std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
     std::unordered_map<std::string, std::shared_ptr<Decode>> prefetched;
-    // Started at the first prefetch.
+    // Started at the first prefetch or job.
     std::unique_ptr<Worker> worker;
 };
 

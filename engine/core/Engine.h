@@ -1,9 +1,10 @@
 #pragma once
 // The engine: owns the clock, input, the random generator, the scenes and the services the
 // game reaches through components (GetEngine()). One thread, no locks: everything the game
-// does runs on the frame loop. The one exception is the asset loader's decode worker (see
-// Resources), which reads and decodes pictures, touches no game state, and hands each one to
-// the frame loop only when a load takes it there.
+// does runs on the frame loop. The one exception is the engine's worker (engine/core/Worker.h,
+// started by the asset loader, see Resources): it runs pure jobs (decoding a picture, encoding
+// the finished drawing, writing the files of its save), touches no game state, writes no log
+// line, and hands each outcome to the frame loop, which takes it at a point of its own choice.
 //
 // One frame (Step):
 //   pump input -> pending scene load -> Start of new components -> Update -> routines

@@ -31,10 +31,6 @@ std::string FailureLine(const std::string& what, const std::string& source, int 
     return "PNG " + what + " failed for '" + source + "': " + spng_strerror(error);
 }
 
-void LogFailure(const std::string& what, const std::string& source, int error) {
-    Log::Error(FailureLine(what, source, error));
-}
-
 int FilterChoice(PngFilter filter) {
     switch (filter) {
         case PngFilter::None:
@@ -174,15 +170,16 @@ std::optional<Texture> ReadPngFile(const std::filesystem::path& path) {
     return texture;
 }
 
-std::vector<uint8_t> EncodePng(const Texture& texture, const PngOptions& options) {
+std::vector<uint8_t> EncodePngQuietly(const Texture& texture, const PngOptions& options,
+                                      std::string& failure, std::string& warning) {
     const std::string source = texture.name().empty() ? "texture" : texture.name();
     if (texture.Empty()) {
-        Log::Error("PNG encode failed for '" + source + "': the texture is empty");
+        failure = "PNG encode failed for '" + source + "': the texture is empty";
         return {};
     }
     Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) {
-        Log::Error("PNG encode failed for '" + source + "': no encoder context");
+        failure = "PNG encode failed for '" + source + "': no encoder context";
         return {};
     }
     spng_ihdr header{};
@@ -194,9 +191,8 @@ std::vector<uint8_t> EncodePng(const Texture& texture, const PngOptions& options
     if (error == 0) error = spng_set_ihdr(ctx.get(), &header);
     if (error == 0 && options.compressionLevel != -1) {
         if (options.compressionLevel < 0 || options.compressionLevel > 9) {
-            Log::Warning("PNG encode of '" + source + "': compression level " +
-                         std::to_string(options.compressionLevel) +
-                         " is not 0..9; using the default");
+            warning = "PNG encode of '" + source + "': compression level " +
+                      std::to_string(options.compressionLevel) + " is not 0..9; using the default";
         } else {
             error =
                 spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.compressionLevel);
@@ -216,17 +212,26 @@ std::vector<uint8_t> EncodePng(const Texture& texture, const PngOptions& options
             ctx.get(), texture.Data32() + static_cast<size_t>(y) * texture.width(), rowBytes);
     }
     if (error != SPNG_EOI) {
-        LogFailure("encode", source, error);
+        failure = FailureLine("encode", source, error);
         return {};
     }
     size_t length = 0;
     std::unique_ptr<void, BufferDeleter> buffer(spng_get_png_buffer(ctx.get(), &length, &error));
     if (!buffer || error != 0) {
-        LogFailure("encode", source, error);
+        failure = FailureLine("encode", source, error);
         return {};
     }
     const auto* bytes = static_cast<const uint8_t*>(buffer.get());
     return std::vector<uint8_t>(bytes, bytes + length);
+}
+
+std::vector<uint8_t> EncodePng(const Texture& texture, const PngOptions& options) {
+    std::string failure;
+    std::string warning;
+    std::vector<uint8_t> bytes = EncodePngQuietly(texture, options, failure, warning);
+    if (!warning.empty()) Log::Warning(warning);
+    if (!failure.empty()) Log::Error(failure);
+    return bytes;
 }
 
 bool WritePngFile(const Texture& texture, const std::filesystem::path& path,

@@ -46,6 +46,10 @@ std::optional<Texture> ReadPngFile(const std::filesystem::path& path);
 
 // RGBA8 with alpha. An empty texture, which PNG cannot hold, logs and gives no bytes.
 std::vector<uint8_t> EncodePng(const Texture& texture, const PngOptions& options = {});
+// The same encode off the frame loop: a failure's line goes to `failure` (and no bytes come
+// back), a refused option's to `warning`, instead of the log.
+std::vector<uint8_t> EncodePngQuietly(const Texture& texture, const PngOptions& options,
+                                      std::string& failure, std::string& warning);
 // Writes through a temporary file and renames it, so a failed write never leaves a torn
 // picture in place of a good one. Returns false after logging.
 bool WritePngFile(const Texture& texture, const std::filesystem::path& path,

@@ -33,15 +33,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// The rename is only durable once the folder entry itself reaches the disk. Some file systems
-// cannot sync a folder; the file's content is already safe then, so this is best effort.
-void SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Returns true when `file` names something that exists; false when it is plainly absent.
 // Any other answer of the file system counts as existing so the read reports the error.
 bool MayExist(const fs::path& file) {
@@ -52,7 +43,21 @@ bool MayExist(const fs::path& file) {
 
 }  // namespace
 
+void Files::SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 bool Files::EnsureFolder(const fs::path& folder) {
+    std::string error;
+    if (EnsureFolder(folder, error)) return true;
+    Log::Error(error);
+    return false;
+}
+
+bool Files::EnsureFolder(const fs::path& folder, std::string& failure) {
     std::error_code error;
     if (fs::is_directory(folder, error)) return true;
     // The system's own answer for a link to nowhere is "File exists", which sends the reader
@@ -61,23 +66,30 @@ bool Files::EnsureFolder(const fs::path& folder) {
     if (fs::is_symlink(fs::symlink_status(folder, linkError))) {
         std::error_code targetError;
         fs::path target = fs::read_symlink(folder, targetError);
-        Log::Error("Cannot create folder " + Quoted(folder) + ": it is a link to " +
-                   Quoted(target) + ", which is not a folder");
+        failure = "Cannot create folder " + Quoted(folder) + ": it is a link to " +
+                  Quoted(target) + ", which is not a folder";
         return false;
     }
     fs::create_directories(folder, error);
     if (!error && fs::is_directory(folder, error)) return true;
     std::string reason = error ? error.message() : "the path is not a folder";
-    Log::Error("Cannot create folder " + Quoted(folder) + ": " + reason);
+    failure = "Cannot create folder " + Quoted(folder) + ": " + reason;
     return false;
 }
 
 bool Files::WriteAtomically(const fs::path& file, std::string_view bytes) {
+    std::string error;
+    if (WriteAtomically(file, bytes, error)) return true;
+    Log::Error(error);
+    return false;
+}
+
+bool Files::WriteAtomically(const fs::path& file, std::string_view bytes, std::string& failure) {
     fs::path temporary = file;
     temporary += temporaryMark + std::to_string(::getpid());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("Cannot write " + Quoted(file) + ": " + std::strerror(errno));
+        failure = "Cannot write " + Quoted(file) + ": " + std::strerror(errno);
         return false;
     }
     bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
@@ -93,7 +105,7 @@ bool Files::WriteAtomically(const fs::path& file, std::string_view bytes) {
     }
     if (!ok) {
         ::unlink(temporary.c_str());
-        Log::Error("Cannot write " + Quoted(file) + ": " + std::strerror(savedErrno));
+        failure = "Cannot write " + Quoted(file) + ": " + std::strerror(savedErrno);
         return false;
     }
     SyncFolder(file.parent_path());
@@ -166,13 +178,21 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const fs::path& file,
 }
 
 bool Files::MoveIntoPlace(const fs::path& from, const fs::path& to) {
-    FaultPoint::Reach("file move");
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        Log::Error("Cannot move " + Quoted(from) + " to " + Quoted(to) + ": " +
-                   std::strerror(errno));
+    std::string error;
+    if (!Move(from, to, error)) {
+        Log::Error(error);
         return false;
     }
     SyncFolder(to.parent_path());
+    return true;
+}
+
+bool Files::Move(const fs::path& from, const fs::path& to, std::string& failure) {
+    FaultPoint::Reach("file move");
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        failure = "Cannot move " + Quoted(from) + " to " + Quoted(to) + ": " + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 

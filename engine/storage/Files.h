@@ -16,6 +16,9 @@ public:
     // Creates the folder and its parents when missing. False (with one error line) when it
     // cannot be created or the path is taken by something that is not a folder.
     static bool EnsureFolder(const std::filesystem::path& folder);
+    // The same without a log line, with the line in `error`: for the engine's worker, which
+    // writes none (the same holds for the overloads below that take an error).
+    static bool EnsureFolder(const std::filesystem::path& folder, std::string& error);
 
     // A path as error lines show it: in single quotes, so a name with spaces reads as one.
     static std::string Quoted(const std::filesystem::path& path) {
@@ -34,10 +37,20 @@ public:
     static bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes);
     static bool WriteAtomically(const std::filesystem::path& file,
                                 const std::vector<std::uint8_t>& bytes);
+    static bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                std::string& error);
 
     // Renames a file or a folder over `to` (a folder only onto nothing) and makes the rename
     // durable. False with one error line naming both paths.
     static bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+    // The rename alone, which is whole at once for every later reader of this machine; it is
+    // durable against a power cut only once SyncFolder of the target's folder has returned,
+    // which may come later, off the frame loop.
+    static bool Move(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string& error);
+    // Brings a folder's entries (a rename into it) to the disk. Some file systems cannot sync
+    // a folder; the files' content is already safe then, so this is best effort.
+    static void SyncFolder(const std::filesystem::path& folder);
 
     // The whole content of a file. A missing file is an ordinary answer (empty, no log line);
     // a file that exists but cannot be read, a folder, a device or a pipe, or a file larger

@@ -171,7 +171,24 @@ void CompleteToastController::TattooScore(const GameEvents::TattooScore& evnt) {
 
 void CompleteToastController::OnTattooCompleted() {
     scoreArrived = false;
+    // The drawing is final now: its files are written aside while the result shows, so Play
+    // only has to move them into place.
+    if (GameManager* hub = GameManager::Instance; hub && hub->returningCustomers) {
+        if (const engine::Texture* drawing = Drawing())
+            hub->returningCustomers->Stage(*drawing, StrokeLog());
+    }
     StartRoutine(ShowView());
+}
+
+const engine::Texture* CompleteToastController::Drawing() const {
+    if (!completeToastView || !completeToastView->drawImg || !completeToastView->drawImg->sprite)
+        return nullptr;
+    return completeToastView->drawImg->sprite->texture.get();
+}
+
+std::vector<uint8_t> CompleteToastController::StrokeLog() {
+    return Penwork::Drawable::Instance ? Penwork::Drawable::Instance->strokeLog().Encode()
+                                       : std::vector<uint8_t>{};
 }
 
 void CompleteToastController::CloseView() {
@@ -588,10 +605,7 @@ void CompleteToastController::OnPlay() {
     // The finished drawing goes to the customer's folder of drawings.
     if (hub && completeToastView && completeToastView->drawImg &&
         completeToastView->drawImg->sprite)
-        hub->returningCustomers->TattooCompleted(
-            completeToastView->drawImg->sprite->texture.get(),
-            Penwork::Drawable::Instance ? Penwork::Drawable::Instance->strokeLog().Encode()
-                                        : std::vector<uint8_t>{});
+        hub->returningCustomers->TattooCompleted(Drawing(), StrokeLog());
     if (hub && hub->AB_MREC == 1) {
         if (ads) {
             ads->HideMRec();

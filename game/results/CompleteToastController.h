@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
@@ -23,6 +24,7 @@
 
 namespace engine {
 class KeyValueStore;
+class Texture;
 struct AdReward;
 namespace ui {
 class Label;
@@ -133,6 +135,9 @@ private:
     // The final check of the open result has reported, whatever its pixel count says.
     bool scoreArrived = false;
     void OnTattooCompleted();
+    // The drawing the screen shows and its stroke log, which the customer's folder keeps.
+    const engine::Texture* Drawing() const;
+    static std::vector<uint8_t> StrokeLog();
     void CloseView();
     // The screen is up and not closing: only then do its buttons act.
     bool Open() const;

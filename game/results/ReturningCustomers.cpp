@@ -1,8 +1,11 @@
 #include "game/results/ReturningCustomers.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,6 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* setupName = "Setup";
+// The picture's name in the staging folder, until it gets its GUID.
+constexpr const char* stagedPicture = "Picture";
+constexpr const char* strokesMark = ".strokes";
 constexpr char hexDigits[] = "0123456789abcdef";
 // A fresh GUID that names an existing folder or file is drawn again, so a repeated seed
 // never writes over a saved drawing.
@@ -88,10 +94,96 @@ std::optional<fs::path> ReturningCustomers::SelectedFolder() const {
     return std::nullopt;
 }
 
+// A drawing on its way to the store. The frame loop fills the first part before the job starts
+// and reads the report once it is done; the worker, in between, writes the report only.
+struct ReturningCustomers::Staging {
+    fs::path root;
+    fs::path folder;
+    std::shared_ptr<const engine::Texture> drawing;
+    std::vector<uint8_t> strokeLog;
+    std::string id;
+    std::shared_ptr<engine::Worker::Job> job;
+
+    // The report: the log lines of what went wrong, in order, and what is on the disk.
+    std::vector<std::pair<engine::LogKind, std::string>> lines;
+    bool written = false;
+    bool strokesWritten = false;
+
+    fs::path Picture() const { return folder / stagedPicture; }
+    fs::path Strokes() const { return folder / (std::string(stagedPicture) + strokesMark); }
+    bool Holds(const engine::Texture& tattoo, const std::vector<uint8_t>& log,
+               const std::string& wearer) const {
+        return drawing->width() == tattoo.width() && drawing->height() == tattoo.height() &&
+               std::equal(drawing->Data32(),
+                          drawing->Data32() + size_t(tattoo.width()) * size_t(tattoo.height()),
+                          tattoo.Data32()) &&
+               strokeLog == log && id == wearer;
+    }
+};
+
+void ReturningCustomers::WriteAside(Staging& staging) {
+    auto fail = [&staging](std::string line) {
+        staging.lines.emplace_back(engine::LogKind::Error, std::move(line));
+        std::error_code ignored;
+        fs::remove_all(staging.folder, ignored);
+    };
+    std::string error;
+    if (!engine::Files::EnsureFolder(staging.root, error)) return fail(error);
+    // What an earlier drawing left here is not this one.
+    std::error_code ignored;
+    fs::remove_all(staging.folder, ignored);
+    if (!engine::Files::EnsureFolder(staging.folder, error)) return fail(error);
+    std::string warning;
+    std::vector<uint8_t> png =
+        engine::EncodePngQuietly(*staging.drawing, engine::PngOptions::Fast(), error, warning);
+    if (!warning.empty()) staging.lines.emplace_back(engine::LogKind::Warning, warning);
+    if (png.empty()) {
+        staging.lines.emplace_back(engine::LogKind::Error, error);
+        return fail("ReturningCustomers: the drawing cannot be encoded; it is not saved");
+    }
+    const std::string_view picture(reinterpret_cast<const char*>(png.data()), png.size());
+    if (!engine::Files::WriteAtomically(staging.Picture(), picture, error) ||
+        !engine::Files::WriteAtomically(staging.folder / setupName, staging.id, error))
+        return fail(error);
+    // A stroke log that cannot be written costs only the time-lapse.
+    if (!staging.strokeLog.empty()) {
+        const std::string_view strokes(reinterpret_cast<const char*>(staging.strokeLog.data()),
+                                       staging.strokeLog.size());
+        staging.strokesWritten = engine::Files::WriteAtomically(staging.Strokes(), strokes, error);
+        if (!staging.strokesWritten) {
+            staging.lines.emplace_back(engine::LogKind::Error, error);
+            staging.lines.emplace_back(engine::LogKind::Warning,
+                                       "ReturningCustomers: the drawing's stroke log is not saved");
+        }
+    }
+    staging.written = true;
+}
+
+void ReturningCustomers::Stage(const engine::Texture& tattoo, std::vector<uint8_t> strokeLog) {
+    staged.reset();
+    if (!engine || directoryPath.empty() || tattoo.Empty()) return;
+    auto* resources = engine->Find<engine::Resources>();
+    if (!resources) return;
+    auto staging = std::make_shared<Staging>();
+    staging->root = fs::path(directoryPath);
+    staging->folder = staging->root / stagingName;
+    staging->drawing = std::make_shared<const engine::Texture>(tattoo);
+    staging->strokeLog = std::move(strokeLog);
+    staging->id = currentId;
+    // Kept: a game closed while it writes still finishes the folder, which the next start
+    // then removes, so the files on the disk never depend on when the game was closed.
+    staging->job = resources->Jobs().Post([staging] { WriteAside(*staging); },
+                                          engine::Worker::Place::Back, engine::Worker::Keep::Yes);
+    staged = std::move(staging);
+}
+
 bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo,
                                          const std::vector<uint8_t>& strokeLog) {
     std::optional<fs::path> selected = SelectedFolder();
     selectedCharacter.clear();
+    std::shared_ptr<Staging> staging = std::move(staged);
+    // Nothing else touches the staging folder while the worker writes it.
+    if (staging) staging->job->Wait();
     if (!engine || directoryPath.empty()) {
         engine::Log::Error("ReturningCustomers: no data folder; the drawing is not saved");
         return false;
@@ -101,14 +193,31 @@ bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo,
         return false;
     }
     const fs::path root = fs::path(directoryPath);
-    if (!engine::Files::EnsureFolder(root)) return false;
+    if (!staging || !staging->Holds(*tattoo, strokeLog, currentId)) {
+        staging = std::make_shared<Staging>();
+        staging->root = root;
+        staging->folder = root / stagingName;
+        // Read here and now only, so the caller's texture is borrowed, not copied.
+        staging->drawing = std::shared_ptr<const engine::Texture>(std::shared_ptr<void>(), tattoo);
+        staging->strokeLog = strokeLog;
+        staging->id = currentId;
+        WriteAside(*staging);
+    }
+    for (const auto& [kind, line] : staging->lines) engine::Log::Write(kind, line);
+    if (!staging->written) return false;
+    auto dropStaging = [&staging] {
+        std::error_code ignored;
+        fs::remove_all(staging->folder, ignored);
+        return false;
+    };
+
     std::error_code error;
     // A root we may not look into would make every name look taken; say what is wrong.
     fs::directory_iterator probe(root, error);
     if (error) {
         engine::Log::Error("ReturningCustomers: cannot look into '" + root.string() +
                            "' (" + error.message() + "); the drawing is not saved");
-        return false;
+        return dropStaging();
     }
     fs::path folder;
     if (selected) {
@@ -123,43 +232,55 @@ bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo,
         engine::Log::Error("ReturningCustomers: " + std::to_string(guidTries) +
                            " fresh names in a row are taken in '" + directoryPath +
                            "'; the drawing is not saved");
-        return false;
+        return dropStaging();
     }
 
-    std::vector<uint8_t> png = engine::EncodePng(*tattoo, engine::PngOptions::Fast());
-    if (png.empty()) {
-        engine::Log::Error("ReturningCustomers: the drawing cannot be encoded; it is not saved");
-        return false;
-    }
-    // The stroke log goes beside the picture; a log that cannot be written costs only the
-    // time-lapse.
-    const fs::path strokesName = file.filename().string() + ".strokes";
-    auto writeStrokes = [&](const fs::path& in) {
-        if (strokeLog.empty()) return;
-        if (!engine::Files::WriteAtomically(in / strokesName, strokeLog))
+    // Only renames are left: the files are on the disk already. The stroke log goes beside the
+    // picture under its name.
+    std::string failure;
+    const fs::path strokesName = file.filename().string() + strokesMark;
+    auto moveStrokes = [&](const fs::path& in) {
+        if (!staging->strokesWritten) return;
+        if (!engine::Files::Move(staging->Strokes(), in / strokesName, failure)) {
+            engine::Log::Error(failure);
             engine::Log::Warning("ReturningCustomers: the drawing's stroke log is not saved");
+        }
+    };
+    auto* resources = engine->Find<engine::Resources>();
+    // The renames reach the disk for good once their folders are synced, off the frame.
+    auto syncLater = [resources](std::vector<fs::path> folders) {
+        auto sync = [folders = std::move(folders)] {
+            for (const fs::path& f : folders) engine::Files::SyncFolder(f);
+        };
+        if (resources)
+            resources->Jobs().Post(std::move(sync), engine::Worker::Place::Back,
+                                   engine::Worker::Keep::Yes);
+        else
+            sync();
     };
     if (selected) {
-        if (!engine::Files::WriteAtomically(file, png)) return false;
-        writeStrokes(folder);
+        if (!engine::Files::Move(staging->Picture(), file, failure)) {
+            engine::Log::Error(failure);
+            return dropStaging();
+        }
+        moveStrokes(folder);
+        dropStaging();
+        syncLater({folder, root});
         lastSaved = file;
         return true;
     }
 
-    // A new customer: the whole folder is made aside and appears under its name in one rename.
-    fs::path partial = folder;
-    partial += partialMark;
-    auto dropPartial = [&] {
-        std::error_code ignored;
-        fs::remove_all(partial, ignored);
-        return false;
-    };
-    if (!engine::Files::EnsureFolder(partial)) return false;
-    if (!engine::Files::WriteAtomically(partial / file.filename(), png) ||
-        !engine::Files::WriteAtomically(partial / setupName, currentId))
-        return dropPartial();
-    writeStrokes(partial);
-    if (!engine::Files::MoveIntoPlace(partial, folder)) return dropPartial();
+    // A new customer: the whole folder appears under its name in one rename.
+    if (!engine::Files::Move(staging->Picture(), staging->folder / file.filename(), failure)) {
+        engine::Log::Error(failure);
+        return dropStaging();
+    }
+    moveStrokes(staging->folder);
+    if (!engine::Files::Move(staging->folder, folder, failure)) {
+        engine::Log::Error(failure);
+        return dropStaging();
+    }
+    syncLater({folder, root});
     Trim();
     lastSaved = file;
     return true;
@@ -171,10 +292,16 @@ void ReturningCustomers::RemoveLeftovers() const {
     if (directoryPath.empty() || !fs::is_directory(root, error)) return;
     std::vector<fs::path> partials;
     std::vector<fs::path> temporaries;
+    std::vector<fs::path> unused;
     for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
         if (!it->is_directory(typeError)) continue;
         const std::string name = it->path().filename().string();
+        // A drawing staged for a Play that never came is no save that stopped.
+        if (name == stagingName) {
+            unused.push_back(it->path());
+            continue;
+        }
         if (name.size() > 32 && IsGuid(name.substr(0, 32)) && name.substr(32) == partialMark) {
             partials.push_back(it->path());
             continue;
@@ -186,6 +313,10 @@ void ReturningCustomers::RemoveLeftovers() const {
             if (file->path().filename().string().find(engine::Files::temporaryMark) !=
                 std::string::npos)
                 temporaries.push_back(file->path());
+    }
+    for (const fs::path& staging : unused) {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
     }
     int removed = 0;
     for (const fs::path& partial : partials) {
@@ -244,6 +375,10 @@ std::optional<std::string> ReturningCustomers::CustomerReturned(
     GameManager* hub = GameManager::Instance;
     if (!engine || directoryPath.empty() || !hub || !hub->charactersConfig) return std::nullopt;
     std::vector<std::string> folders = engine::Files::ListSubfolders(directoryPath);
+    // Only customers' folders: never the staging folder of a save under way.
+    folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                 [](const std::string& name) { return !IsGuid(name); }),
+                  folders.end());
     if (folders.empty()) return std::nullopt;
 
     fs::path accepted;

@@ -14,13 +14,22 @@
 // drawings they already carry; the next TattooCompleted then adds to that customer's folder.
 // The studio of this game does not call it.
 //
-// Writing happens on the frame thread with the fast PNG settings (a few milliseconds for a
-// 512 x 512 drawing). A new customer's folder is written aside, as "<guid>.partial", and moved
-// into place whole, so a folder under its GUID always holds its "Setup" and its picture; a
-// picture added to a returning customer's folder is written beside its name and renamed over
-// it. Whatever a stopped save left behind (a ".partial" folder, a temporary file) is removed
-// when the store starts. Anything else kept per visit belongs in the folder before it moves.
-// A drawing that cannot be written is logged once and dropped: the game goes on.
+// Saving is split so that no frame waits for the disk. When the results screen opens, the
+// drawing is final: Stage hands a copy of it, its stroke log and the wearer's id to the engine's
+// worker, which encodes the picture (the fast PNG settings) and writes the three files, each
+// synced, into the staging folder "<root>/Staged.partial". TattooCompleted, on Play, waits for
+// that report (it is normally long done), then only renames: the files to their GUID names and
+// the staging folder to its GUID, so a folder under its GUID always holds its "Setup" and its
+// picture; a returning customer's picture and stroke log are renamed into their folder. The
+// folders' entries are synced on the worker afterwards; a rename is whole at once for anything
+// that reads the disk later, a kill included. A drawing that was not staged, or that differs from
+// the one staged, is written the same way on the frame loop.
+//
+// Whatever a stopped save left behind (a ".partial" folder, a temporary file) is removed when
+// the store starts; a staging folder nobody took (the game was closed on the results screen)
+// goes silently. Anything else kept per visit belongs in the folder before it moves. A drawing
+// that cannot be written is logged once, when TattooCompleted takes the report, and dropped:
+// the game goes on.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -54,6 +63,8 @@ public:
 
     // What a folder being written carries after its GUID until it is moved into place.
     static constexpr const char* partialMark = ".partial";
+    // The folder under the root where the worker writes the drawing the results screen shows.
+    static constexpr const char* stagingName = "Staged.partial";
 
     // Subscribes to CharacterSelected, finds the root under the engine's data folder, removes
     // what an interrupted save left there and trims the store to its limit.
@@ -63,6 +74,12 @@ public:
     // The stroke log, when given, goes beside the picture; a log that cannot be written is
     // logged and the picture is kept.
     bool TattooCompleted(const engine::Texture* tattoo, const std::vector<uint8_t>& strokeLog = {});
+    // Starts writing a finished drawing aside on the worker, for the TattooCompleted of the
+    // same drawing, stroke log and wearer to take. Without a data folder or a worker, nothing
+    // is staged and TattooCompleted writes everything itself.
+    void Stage(const engine::Texture& tattoo, std::vector<uint8_t> strokeLog);
+    // Whether a staged drawing waits for its TattooCompleted.
+    bool Staged() const { return staged != nullptr; }
     // The picture file the last TattooCompleted wrote; empty before one succeeded.
     std::filesystem::path lastSaved;
     // A saved customer's id with their drawings, or none. Folders whose "Setup" or pictures
@@ -71,6 +88,10 @@ public:
         std::vector<std::shared_ptr<engine::Texture>>& tattoos);
 
 private:
+    struct Staging;
+    // The worker's part: the folder, then the encoded picture, "Setup" and the stroke log, each
+    // synced. Runs on the worker or, for a drawing not staged, on the frame loop.
+    static void WriteAside(Staging& staging);
     std::string NewGuid();
     void RemoveLeftovers() const;
     // Removes the oldest customer folders beyond the limit.
@@ -80,6 +101,8 @@ private:
     std::optional<std::filesystem::path> SelectedFolder() const;
 
     engine::Engine* engine = nullptr;
+    // The drawing being written aside, and the worker's report on it.
+    std::shared_ptr<Staging> staged;
     // The CharacterSelected handler; it goes with this object.
     engine::Connections subscriptions;
 };

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -113,10 +114,12 @@ TEST(SavedProgress, AKillAtAnySavePointOfALevelsPlayRecordsItWholeOrNotAtAllAndP
     ASSERT_GT(points.size(), startPoints.size());
     const std::vector<std::string> playPoints(points.begin() + long(startPoints.size()),
                                               points.end());
-    // One commit for the level, then the drawing: its picture, its "Setup", its stroke log,
-    // its folder.
-    EXPECT_EQ(playPoints, (std::vector<std::string>{"store commit", "file write", "file write",
-                                                     "file write", "file move"}));
+    // The drawing's files (its picture, its "Setup", its stroke log) are written aside while
+    // the result shows, so Play itself is one commit for the level and then only renames: the
+    // picture and its stroke log to their names, the folder into place.
+    EXPECT_EQ(std::count(startPoints.begin(), startPoints.end(), "file write"), 3);
+    EXPECT_EQ(playPoints, (std::vector<std::string>{"store commit", "file move", "file move",
+                                                     "file move"}));
 
     for (size_t i = startPoints.size() + 1; i <= points.size(); ++i) {
         const std::string point = points[i - 1];

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +18,12 @@
 namespace {
 
 long killAt = 0;
-long reached = 0;
+// The engine's worker reaches save points too, beside the frame loop.
+std::atomic<long> reached{0};
 int logFd = -1;
 
 void OnSavePoint(const char* point) {
-    ++reached;
+    const long count = ++reached;
     if (logFd >= 0) {
         // One write per line, so a kill right after it leaves whole lines.
         char line[128];
@@ -31,7 +33,7 @@ void OnSavePoint(const char* point) {
         line[length] = '\n';
         (void)::write(logFd, line, length + 1);
     }
-    if (killAt > 0 && reached == killAt) ::kill(::getpid(), SIGKILL);
+    if (killAt > 0 && count == killAt) ::kill(::getpid(), SIGKILL);
 }
 
 [[maybe_unused]] const bool installed = [] {

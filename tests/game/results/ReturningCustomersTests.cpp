@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -15,6 +21,8 @@
 #include "engine/gfx/Png.h"
 #include "engine/sdk/BuildSettings.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/ErrorLines.h"
+#include "engine/storage/FaultPoint.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/base/GameEvents.h"
@@ -261,8 +269,13 @@ TEST(ReturningCustomers, WhatAStoppedSaveLeftBehindIsRemovedAtStartAndSavedFolde
     std::ofstream(temporary) << "half a picture";
     // A folder of someone else's naming is not ours to remove.
     fs::create_directories(scene.Root() / "notes.partial");
+    // A drawing staged for a Play that never came goes too.
+    fs::path staging = scene.Root() / ReturningCustomers::stagingName;
+    fs::create_directories(staging);
+    engine::Files::WriteAtomically(staging / "Setup", "mia");
 
     scene.store().Init(scene.engine);
+    EXPECT_FALSE(fs::exists(staging));
     EXPECT_FALSE(fs::exists(partial));
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_EQ(Entries(kept).size(), 2u);
@@ -346,4 +359,150 @@ TEST(ReturningCustomers, AStrokeLogGoesBesideItsPictureReplaysToItAndIsNoTattooO
     std::vector<std::shared_ptr<engine::Texture>> tattoos;
     ASSERT_EQ(scene.store().CustomerReturned(tattoos), std::optional<std::string>("mia"));
     EXPECT_EQ(tattoos.size(), 1u);
+}
+
+namespace {
+
+// The save points reached, and on which thread, while the object lives.
+struct SavePoints {
+    struct Point {
+        std::string name;
+        std::thread::id thread;
+    };
+    static inline std::mutex mutex;
+    static inline std::vector<Point> reached;
+    SavePoints() {
+        reached.clear();
+        engine::FaultPoint::SetHook([](const char* point) {
+            std::lock_guard<std::mutex> lock(mutex);
+            reached.push_back({point, std::this_thread::get_id()});
+        });
+    }
+    ~SavePoints() { engine::FaultPoint::SetHook(nullptr); }
+    std::vector<std::string> Names() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string> names;
+        for (const Point& p : reached) names.push_back(p.name);
+        return names;
+    }
+};
+
+// Keeps the worker inside a job until Open, as a slow disk would.
+struct StuckWorker {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    explicit StuckWorker(engine::Worker& worker) {
+        worker.Post([this] {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [this] { return open; });
+        });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+struct StagedScene : StoreScene {
+    engine::Resources* resources = nullptr;
+    StagedScene() {
+        auto owned = std::make_unique<engine::Resources>();
+        resources = owned.get();
+        engine.Set(std::move(owned));
+    }
+    // Returns once the worker has done everything posted before.
+    void Settle() { resources->Jobs().Wait(resources->Jobs().Post([] {})); }
+};
+
+}  // namespace
+
+TEST(ReturningCustomers, AStagedDrawingIsWrittenOnTheWorkerAndPlayWaitsForItThenOnlyRenames) {
+    StagedScene scene;
+    scene.InChair(*scene.mia);
+    engine::Texture drawing = StoreScene::Drawing(7);
+    const std::vector<uint8_t> strokes = {1, 2, 3};
+    SavePoints points;
+    StuckWorker stuck(scene.resources->Jobs());
+    scene.store().Stage(drawing, strokes);
+    ASSERT_TRUE(scene.store().Staged());
+    EXPECT_TRUE(points.Names().empty());
+    // The disk is slow: the worker gets to the files only after Play has been pressed.
+    std::thread late([&stuck] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stuck.Open();
+    });
+    const bool saved = scene.store().TattooCompleted(&drawing, strokes);
+    late.join();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(scene.store().Staged());
+
+    // Every file was written and synced on the worker before Play moved one into place.
+    EXPECT_EQ(points.Names(), (std::vector<std::string>{"file write", "file write", "file write",
+                                                        "file move", "file move", "file move"}));
+    for (size_t i = 0; i < SavePoints::reached.size(); ++i)
+        EXPECT_EQ(SavePoints::reached[i].thread == std::this_thread::get_id(), i >= 3) << i;
+    const fs::path picture = scene.store().lastSaved;
+    std::optional<engine::Texture> read = engine::ReadPngFile(picture);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetPixel32(0, 0).r, 7);
+    EXPECT_EQ(engine::Files::ReadAll(picture.string() + ".strokes"), std::string("\x01\x02\x03"));
+    EXPECT_EQ(engine::Files::ReadAll(picture.parent_path() / "Setup"), std::string("mia"));
+    scene.Settle();
+    EXPECT_EQ(Entries(scene.Root()), std::vector<fs::path>{picture.parent_path()});
+}
+
+TEST(ReturningCustomers, AStagedWriteThatFailsIsReportedAtPlayAndAChangedDrawingIsSavedAsPlayed) {
+    {
+        StagedScene scene;
+        scene.InChair(*scene.mia);
+        // Something that is not a folder stands where the store should be.
+        std::ofstream(scene.Root()) << "not a folder";
+        engine::Texture drawing = StoreScene::Drawing(1);
+        storagetest::ErrorLines errors;
+        scene.store().Stage(drawing, {});
+        scene.Settle();
+        // The worker writes no log line; the failure waits for Play, which says it.
+        EXPECT_TRUE(errors.lines.empty());
+        EXPECT_FALSE(scene.store().TattooCompleted(&drawing));
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_NE(errors.lines[0].find("Cannot create folder"), std::string::npos)
+            << errors.lines[0];
+        EXPECT_TRUE(scene.store().lastSaved.empty());
+    }
+    struct Case {
+        const char* what;
+        std::function<void(engine::Texture&, std::vector<uint8_t>&, StoreScene&)> change;
+    };
+    const Case cases[] = {
+        {"a pixel", [](engine::Texture& t, std::vector<uint8_t>&, StoreScene&) {
+             t.SetPixel32(0, 0, {99, 0, 0, 255});
+         }},
+        {"the stroke log", [](engine::Texture&, std::vector<uint8_t>& log, StoreScene&) {
+             log.push_back(9);
+         }},
+        {"the wearer", [](engine::Texture&, std::vector<uint8_t>&, StoreScene& scene) {
+             scene.InChair(*scene.ama);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StagedScene scene;
+        scene.InChair(*scene.mia);
+        engine::Texture drawing = StoreScene::Drawing(5);
+        std::vector<uint8_t> strokes = {4, 5};
+        scene.store().Stage(drawing, strokes);
+        c.change(drawing, strokes, scene);
+        ASSERT_TRUE(scene.store().TattooCompleted(&drawing, strokes));
+        const fs::path picture = scene.store().lastSaved;
+        std::optional<engine::Texture> read = engine::ReadPngFile(picture);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetPixels32(), drawing.GetPixels32());
+        std::optional<std::string> log = engine::Files::ReadAll(picture.string() + ".strokes");
+        EXPECT_EQ(log, std::string(strokes.begin(), strokes.end()));
+        EXPECT_EQ(engine::Files::ReadAll(picture.parent_path() / "Setup"), scene.store().currentId);
+        scene.Settle();
+        EXPECT_EQ(Entries(scene.Root()).size(), 1u);
+    }
 }

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Worker.h"
+
+namespace engine {
+namespace {
+
+// Holds the worker inside a job until Open, so a test can queue behind it.
+class Gate {
+public:
+    void Block() {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+    }
+    void AwaitEntered() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return entered; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool open = false;
+};
+
+// The order jobs ran in, written by the worker and read once they are done.
+struct Ran {
+    std::mutex mutex;
+    std::vector<std::string> order;
+    std::function<void()> Note(std::string name) {
+        return [this, name] {
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(name);
+        };
+    }
+};
+
+TEST(Worker, JobsRunInTheirOrderWithTheFrontFirstAndACancelledOneNever) {
+    Ran ran;
+    Gate gate;
+    Worker worker;
+    auto blocker = worker.Post([&gate] { gate.Block(); });
+    gate.AwaitEntered();
+    auto a = worker.Post(ran.Note("a"));
+    auto b = worker.Post(ran.Note("b"));
+    auto c = worker.Post(ran.Note("c"));
+    auto urgent = worker.Post(ran.Note("urgent"), Worker::Place::Front);
+    EXPECT_TRUE(worker.Hurry(c));
+    EXPECT_FALSE(worker.Hurry(blocker));
+    worker.Cancel(b);
+    // A job cancelled before it began is done at once, for whoever waits on it.
+    EXPECT_TRUE(b->Done());
+    EXPECT_FALSE(a->Done());
+    gate.Open();
+    worker.Wait(a);
+    EXPECT_EQ(ran.order, (std::vector<std::string>{"c", "urgent", "a"}));
+    EXPECT_TRUE(c->Done() && urgent->Done());
+}
+
+TEST(Worker, ClosingFinishesTheKeptJobsAndDropsTheOthersYetEveryJobIsDone) {
+    Ran ran;
+    Gate gate;
+    std::shared_ptr<Worker::Job> kept, dropped, running;
+    // Opens the gate once the worker below is closing, while it is inside the first job.
+    std::thread opener;
+    {
+        Worker worker;
+        running = worker.Post([&] {
+            gate.Block();
+            ran.Note("running")();
+        });
+        gate.AwaitEntered();
+        dropped = worker.Post(ran.Note("dropped"));
+        kept = worker.Post(ran.Note("kept"), Worker::Place::Back, Worker::Keep::Yes);
+        opener = std::thread([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            gate.Open();
+        });
+    }
+    opener.join();
+    EXPECT_EQ(ran.order, (std::vector<std::string>{"running", "kept"}));
+    // Waiting on a job of a worker that has gone returns at once.
+    kept->Wait();
+    dropped->Wait();
+    EXPECT_TRUE(running->Done() && kept->Done() && dropped->Done());
+}
+
+TEST(Worker, WhatAJobCapturedGoesWhenItIsDoneNotWithItsLastHandle) {
+    auto payload = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = payload;
+    std::shared_ptr<Worker::Job> job;
+    std::atomic<int> seen{0};
+    {
+        Worker worker;
+        job = worker.Post([payload = std::move(payload), &seen] { seen = *payload; });
+        worker.Wait(job);
+    }
+    EXPECT_EQ(seen.load(), 7);
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace engine
