@@ -88,23 +88,46 @@ void FloodFill::Settle(const PixelLayer& stroke, const MaskMap& mask) {
 }
 
 void FloodFill::FindChords() {
-    // Every row the disc covers, in one loop: the roots do not wait on each other, where taken
-    // one by one as a span first asks for its row they held up the span behind them. The rows
-    // as far above the needle as below share a chord, so each root serves both. The members
-    // are read into locals first: the stores into the table could otherwise alias them.
+    // Every row the disc covers, in one loop before the spans ask, so no span waits on a root.
+    // The rows as far above the needle as below share a chord. The members are read into
+    // locals first: the stores into the table could otherwise alias them.
     const int centre = aY, rr = r2;
     const int y0 = std::max(0, centre - curW), y1 = std::min(h - 1, centre + curW);
     const int farthest = std::max(centre - y0, y1 - centre);
     int* const half = halfChord.data();
-    for (int dy = 0; dy <= farthest; ++dy) {
-        const int rest = rr - dy * dy;
-        // The largest h with h² <= rest: the root, put right where the rounding left it. A
-        // float holds the root to well under one (rest < 2^30), so one step either way mends it.
-        int root = static_cast<int>(std::sqrt(static_cast<float>(rest)));
-        root -= root * root > rest;
-        root += (root + 1) * (root + 1) <= rest;
+    auto put = [&](int dy, int root) {
         if (centre + dy <= y1) half[centre + dy] = root;
         if (centre - dy >= y0) half[centre - dy] = root;
+    };
+    // H(d), the largest h with h² <= r² - d², falls by at most one a row while H(d) > d: then
+    // (H(d) - 1)² <= r² - (d + 1)². So from a row with H >= d + 7 the next four rows lie within
+    // four of it (each step starts from a root still above its row), and each is H less the
+    // number of H, H - 1, H - 2, H - 3 whose squares exceed that row's r² - d². The comparisons
+    // do not wait on each other: four rows cost about what one square root did, whose
+    // throughput bounded this loop. From the needle's row H(0) = r.
+    int dy = 0, root = curW;
+    put(0, root);
+    while (dy + 4 <= farthest && root >= dy + 7) {
+        int squares[4], next[4];
+        for (int k = 0; k < 4; ++k) squares[k] = (root - k) * (root - k);
+        for (int j = 0; j < 4; ++j) {
+            const int d = dy + 1 + j, rest = rr - d * d;
+            int fewer = 0;
+            for (int k = 0; k < 4; ++k) fewer += squares[k] > rest;
+            next[j] = root - fewer;
+        }
+        for (int j = 0; j < 4; ++j) put(dy + 1 + j, next[j]);
+        dy += 4;
+        root = next[3];
+    }
+    // Beyond, where the chord falls fast, each row's root: a float holds it to well under one
+    // (rest < 2^30), so one step either way mends it.
+    for (++dy; dy <= farthest; ++dy) {
+        const int rest = rr - dy * dy;
+        root = static_cast<int>(std::sqrt(static_cast<float>(rest)));
+        root -= root * root > rest;
+        root += (root + 1) * (root + 1) <= rest;
+        put(dy, root);
     }
 }
 
@@ -113,11 +136,31 @@ void FloodFill::FindChords() {
     Color32* const pixel =
         pixels + static_cast<size_t>(x0) + static_cast<size_t>(y) * static_cast<size_t>(w);
     const int count = x1 - x0 + 1;
-    // Every pixel of a run is known and open; whether it was queued no longer matters. The
-    // colour goes in whole words, so the stores are not made byte by byte.
-    for (int i = 0; i < count; ++i) {
-        cell[i] = Known | Open | Filled;
-        std::memcpy(static_cast<void*>(pixel + i), &paint, sizeof paint);
+    // Every pixel of a run is known and open; whether it was queued no longer matters. Most
+    // runs are a few pixels of the ring, and a loop over them spent more on its set-up and its
+    // last round than on the stores: such a run goes in groups of four, the last group ending
+    // at the run's end (over some pixels a second time), or for fewer than four as its first,
+    // middle and last pixel. A long run is one loop the compiler makes wide.
+    constexpr uint8_t done = Known | Open | Filled;
+    if (count > 16) {
+        for (int i = 0; i < count; ++i) {
+            cell[i] = done;
+            std::memcpy(static_cast<void*>(pixel + i), &paint, sizeof paint);
+        }
+    } else if (count >= 4) {
+        constexpr uint32_t cellWord = 0x01010101u * done;
+        const uint32_t colours[4] = {paint, paint, paint, paint};
+        auto group = [&](int i) {
+            std::memcpy(cell + i, &cellWord, sizeof cellWord);
+            std::memcpy(static_cast<void*>(pixel + i), colours, sizeof colours);
+        };
+        for (int i = 0; i < count - 4; i += 4) group(i);
+        group(count - 4);
+    } else {
+        for (const int i : {0, count / 2, count - 1}) {
+            cell[i] = done;
+            std::memcpy(static_cast<void*>(pixel + i), &paint, sizeof paint);
+        }
     }
 }
 

@@ -475,5 +475,34 @@ INSTANTIATE_TEST_SUITE_P(Mazes, FillMatchesLiteralRules,
                          ::testing::Values(FillCase{96, 80, 12, 11}, FillCase{120, 64, 30, 12},
                                            FillCase{70, 110, 60, 13}, FillCase{48, 48, 4, 14}));
 
+// A full-size layer, so the disc grows to its largest radii: a ring of lines around a shape
+// with a one-pixel gap on its right, the needle outside it near a corner. The fill spreads
+// around the ring for most of its passes and slips in through the gap late; it matches the
+// literal one after every pass.
+TEST(FillMatchesLiteralRules, AroundAGappedRingFromACorner) {
+    constexpr int side = 512;
+    PixelLayer mask(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int d2 = (x - 256) * (x - 256) + (y - 256) * (y - 256);
+            if (d2 <= 120 * 120) mask.At(x, y) = MASK_COLORS[0];
+            if (d2 > 120 * 120 && d2 <= 124 * 124 && y != 256) mask.At(x, y) = MASK_COLORS[1];
+        }
+    }
+    Pair pair(side, side, Color::Clear());
+    pair.fast.SetMask(mask);
+    pair.slow.maskLayer.SetPixels32(mask.pixels);
+    pair.fast.FloodFillArea(40, 40, Color(0, 0, 1, 1), 20);
+    pair.slow.FloodFillArea(40, 40, Color(0, 0, 1, 1), 20);
+    ASSERT_TRUE(Same(pair)) << "first pass";
+    for (int pass = 1; !pair.fast.FloodFillEnded(); ++pass) {
+        pair.fast.FloodFillStep();
+        pair.slow.FloodFillStep();
+        ASSERT_TRUE(Same(pair)) << "pass " << pass;
+    }
+    // The gap let the fill inside the ring.
+    EXPECT_EQ(pair.fast.layer2().At(256, 256), ColourRules::ToByteColour(Color(0, 0, 1, 1)));
+}
+
 }  // namespace
 }  // namespace Penwork
