@@ -60,8 +60,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base Update and LateUpdate have nothing to do and say so: the scene then leaves the
+    // component out of that phase from the next frame on instead of calling it every frame.
+    virtual void Update() { ownUpdate = false; }
+    virtual void LateUpdate() { ownLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -77,6 +79,8 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable was called and OnDisable not yet
     bool destroyed = false;
+    bool ownUpdate = true;  // false once the base Update ran: this type has none of its own
+    bool ownLateUpdate = true;  // the same for LateUpdate
 };
 
 }  // namespace engine

@@ -77,6 +77,9 @@ const std::vector<Scene::Indexed>& Scene::IndexFor(const void* tag, Cast cast) c
 
 void Scene::Register(Component& component) {
     order.push_back(&component);
+    unstarted.push_back(&component);
+    updating.push_back(&component);
+    lateUpdating.push_back(&component);
     for (auto& [type, index] : byType)
         if (void* t = index.cast(&component)) index.members.push_back({&component, t});
     if (isBuilding)
@@ -112,28 +115,50 @@ void Scene::CallDisable(Component& c) {
 }
 
 void Scene::RunStart() {
-    for (size_t i = 0; i < order.size(); ++i) {
-        Component* c = order[i];
+    // Components registered by a Start are started in the same pass, as they come.
+    bool anyStarted = false;
+    for (size_t i = 0; i < unstarted.size(); ++i) {
+        Component* c = unstarted[i];
         if (c->destroyed || c->started || !c->awoken || !c->isActiveAndEnabled()) continue;
         c->started = true;
+        anyStarted = true;
         c->Start();
     }
+    if (anyStarted)
+        unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(),
+                                       [](const Component* c) { return c->started; }),
+                        unstarted.end());
 }
 
 void Scene::RunUpdate() {
-    size_t n = order.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = order[i];
-        if (!c->destroyed && c->started && c->isActiveAndEnabled()) c->Update();
+    // Components registered during this phase wait for the next frame's.
+    const size_t n = updating.size();
+    bool anyIdle = false;
+    for (size_t i = 0; i < n && i < updating.size(); ++i) {
+        Component* c = updating[i];
+        if (c->destroyed || !c->started || !c->isActiveAndEnabled()) continue;
+        c->Update();
+        anyIdle |= !c->ownUpdate;
     }
+    if (anyIdle)
+        updating.erase(std::remove_if(updating.begin(), updating.end(),
+                                      [](const Component* c) { return !c->ownUpdate; }),
+                       updating.end());
 }
 
 void Scene::RunLateUpdate() {
-    size_t n = order.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = order[i];
-        if (!c->destroyed && c->started && c->isActiveAndEnabled()) c->LateUpdate();
+    const size_t n = lateUpdating.size();
+    bool anyIdle = false;
+    for (size_t i = 0; i < n && i < lateUpdating.size(); ++i) {
+        Component* c = lateUpdating[i];
+        if (c->destroyed || !c->started || !c->isActiveAndEnabled()) continue;
+        c->LateUpdate();
+        anyIdle |= !c->ownLateUpdate;
     }
+    if (anyIdle)
+        lateUpdating.erase(std::remove_if(lateUpdating.begin(), lateUpdating.end(),
+                                          [](const Component* c) { return !c->ownLateUpdate; }),
+                           lateUpdating.end());
 }
 
 void Scene::SendFocus(bool hasFocus) {
@@ -171,6 +196,8 @@ void Scene::RunDestroy() {
     order.erase(std::remove_if(order.begin(), order.end(), isDying), order.end());
     pendingAwake.erase(std::remove_if(pendingAwake.begin(), pendingAwake.end(), isDying),
                        pendingAwake.end());
+    for (auto* phase : {&unstarted, &updating, &lateUpdating})
+        phase->erase(std::remove_if(phase->begin(), phase->end(), isDying), phase->end());
     for (auto& [type, index] : byType) {
         auto& members = index.members;
         members.erase(std::remove_if(members.begin(), members.end(),
@@ -211,6 +238,9 @@ void Scene::Unload() {
     }
     order.clear();
     pendingAwake.clear();
+    unstarted.clear();
+    updating.clear();
+    lateUpdating.clear();
     byType.clear();
     objects.clear();
 }

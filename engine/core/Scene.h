@@ -131,6 +131,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> order;  // every component, in creation order
     std::vector<Component*> pendingAwake;
+    // The frame's phases visit only the components that still need them, in creation order:
+    // those not yet started, and those whose type has an Update or a LateUpdate of its own.
+    std::vector<Component*> unstarted;
+    std::vector<Component*> updating;
+    std::vector<Component*> lateUpdating;
     std::vector<RoutineEntry> routines;
     RoutineId nextRoutineId = 1;
     bool destroyPending = false;

@@ -95,6 +95,51 @@ TEST(ComponentLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(log, (Strings{"n.Awake", "n.OnEnable", "n.Start", "n.Update", "n.LateUpdate"}));
 }
 
+// Components without an Update or LateUpdate of their own drop out of those phases; the ones
+// around them keep theirs, in creation order, frame after frame, as others come and go; an
+// object switched off and on again is updated again.
+TEST(ComponentLifecycle, OnlyOwnUpdatesRunAndKeepCreationOrderAsComponentsComeAndGo) {
+    struct Quiet : Component {};
+    struct Ticks : Component {
+        Strings* log;
+        const char* name;
+        Ticks(Strings& l, const char* n) : log(&l), name(n) {}
+        void Update() override { log->push_back(std::string(name) + ".Update"); }
+    };
+    struct Late : Component {
+        Strings* log;
+        explicit Late(Strings& l) : log(&l) {}
+        void LateUpdate() override { log->push_back("late.LateUpdate"); }
+    };
+    Strings log;
+    GameObject *quiet = nullptr, *b = nullptr;
+    Harness h([&](Scene& s) {
+        quiet = &s.CreateObject("Q");
+        quiet->AddComponent<Quiet>();
+        s.CreateObject("A").AddComponent<Ticks>(log, "a");
+        s.CreateObject("L").AddComponent<Late>(log);
+        b = &s.CreateObject("B");
+        b->AddComponent<Ticks>(log, "b");
+    });
+    const Strings frame{"a.Update", "b.Update", "late.LateUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        log.clear();
+        h.Frames(1);
+        EXPECT_EQ(log, frame) << "frame " << i;
+    }
+    h.scene().Destroy(*quiet);
+    h.Frames(1);
+    h.scene().CreateObject("C").AddComponent<Ticks>(log, "c");
+    b->SetActive(false);
+    log.clear();
+    h.Frames(1);
+    EXPECT_EQ(log, (Strings{"a.Update", "c.Update", "late.LateUpdate"}));
+    b->SetActive(true);
+    log.clear();
+    h.Frames(1);
+    EXPECT_EQ(log, (Strings{"a.Update", "b.Update", "c.Update", "late.LateUpdate"}));
+}
+
 TEST(ComponentLifecycle, PathsFindObjectsAndSkipDestroyedOnes) {
     Harness h([&](Scene& s) {
         auto& canvas = s.CreateObject("Canvas");
