@@ -20,7 +20,9 @@
 //   UploadWhole (anchor)   a 512 × 512 texture changed everywhere, uploaded
 //   UploadRegion           the same texture changed in a 64 × 64 area; target 1/20 the anchor
 //
-// Each measured benchmark carries `ratio` (its time over its anchor's, both from this run).
+// Each measured benchmark carries `ratio`, its time over its anchor's, and the anchor's time
+// (`anchor_ms`, `anchor_us`): both from this run, the anchor's the median of its repetitions, or
+// measured on the spot when a filter leaves its benchmark out (see BenchTiming.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -140,32 +142,40 @@ void BuildBusyScene(Scene& s) {
     }
 }
 
-double frameAnchorNanos = 0;
-double uploadAnchorNanos = 0;
+benchtiming::AnchorTime frameAnchor, uploadAnchor;
 
-double FrameAnchor() {
-    if (frameAnchorNanos == 0) {
-        static std::vector<uint32_t> from(Width * Height, 7), to(Width * Height);
-        frameAnchorNanos = MeanNanos([] {
-            std::memcpy(to.data(), from.data(), to.size() * 4);
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-        });
-    }
-    return frameAnchorNanos;
-}
-
-void FrameMemcpy(benchmark::State& state) {
-    std::vector<uint32_t> from(Width * Height, 7), to(Width * Height);
-    Clock::time_point start = Clock::now();
-    for (auto _ : state) {
+struct FrameCopy {
+    std::vector<uint32_t> from = std::vector<uint32_t>(Width * Height, 7);
+    std::vector<uint32_t> to = std::vector<uint32_t>(Width * Height);
+    void Run() {
         std::memcpy(to.data(), from.data(), to.size() * 4);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    frameAnchorNanos = NanosSince(start) / static_cast<double>(state.iterations());
+};
+
+double FrameAnchor() {
+    static FrameCopy copy;
+    return frameAnchor.Nanos([] { copy.Run(); });
+}
+
+void FrameMemcpy(benchmark::State& state) {
+    FrameCopy copy;
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) copy.Run();
+    frameAnchor.Record(NanosSince(start) / static_cast<double>(state.iterations()),
+                       static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(FrameMemcpy)->Unit(benchmark::kMillisecond);
+
+// target 0: a figure shown beside the anchor, with no target.
+void Report(benchmark::State& state, double nanos, double target) {
+    const double anchor = FrameAnchor();
+    state.counters["ratio"] = nanos / anchor;
+    if (target > 0) state.counters["target"] = target;
+    state.counters["ms"] = nanos / 1e6;
+    state.counters["anchor_ms"] = anchor / 1e6;
+}
 
 void RenderFrame(benchmark::State& state) {
     Engine engine;
@@ -187,10 +197,7 @@ void RenderFrame(benchmark::State& state) {
         renderer->Render(engine.scenes().current(), Width, Height);
     }
     double nanos = NanosSince(start) / static_cast<double>(state.iterations());
-    double anchor = FrameAnchor();
-    state.counters["ratio"] = nanos / anchor;
-    state.counters["target"] = BusyFrameTarget;
-    state.counters["ms"] = nanos / 1e6;
+    Report(state, nanos, BusyFrameTarget);
 }
 BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond);
 
@@ -217,18 +224,16 @@ struct UploadRig {
 };
 
 double UploadAnchor() {
-    if (uploadAnchorNanos == 0) {
-        static UploadRig rig;
-        uploadAnchorNanos = MeanNanos([] { rig.ChangeAndUpload({0, 0, Side, Side}, false); });
-    }
-    return uploadAnchorNanos;
+    static UploadRig rig;
+    return uploadAnchor.Nanos([] { rig.ChangeAndUpload({0, 0, Side, Side}, false); });
 }
 
 void UploadWhole(benchmark::State& state) {
     UploadRig rig;
     Clock::time_point start = Clock::now();
     for (auto _ : state) rig.ChangeAndUpload({0, 0, Side, Side}, false);
-    uploadAnchorNanos = NanosSince(start) / static_cast<double>(state.iterations());
+    uploadAnchor.Record(NanosSince(start) / static_cast<double>(state.iterations()),
+                        static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(UploadWhole);
 
@@ -237,8 +242,10 @@ void UploadRegion(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     for (auto _ : state) rig.ChangeAndUpload({200, 300, 64, 64}, true);
     double nanos = NanosSince(start) / static_cast<double>(state.iterations());
-    state.counters["ratio"] = nanos / UploadAnchor();
+    const double anchor = UploadAnchor();
+    state.counters["ratio"] = nanos / anchor;
     state.counters["target"] = RegionTarget;
+    state.counters["anchor_us"] = anchor / 1e3;
 }
 BENCHMARK(UploadRegion);
 
@@ -296,14 +303,6 @@ struct ScreenRig {
                          frontend::AdServices::Of(session.engine()));
     }
 };
-
-// target 0: a figure shown beside the anchor, with no target.
-void Report(benchmark::State& state, double nanos, double target) {
-    double anchor = FrameAnchor();
-    state.counters["ratio"] = nanos / anchor;
-    if (target > 0) state.counters["target"] = target;
-    state.counters["ms"] = nanos / 1e6;
-}
 
 void Whole(benchmark::State& state, const ScreenPlay& play) {
     ScreenRig rig(play);
