@@ -101,10 +101,11 @@ __attribute__((target("avx2"))) int PutRunAvx2(const uint32_t* src, uint32_t* ds
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i a = _mm256_and_si256(s, alpha);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+        // Eight clear texels leave the pixels alone; eight opaque ones replace them. One test
+        // of the alpha bytes each: no alpha bit set, or every alpha bit set.
+        if (_mm256_testz_si256(s, alpha)) continue;
         auto* at = reinterpret_cast<__m256i*>(dst + i);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+        if (_mm256_testc_si256(s, alpha)) {
             _mm256_storeu_si256(at, s);
             continue;
         }
@@ -260,6 +261,13 @@ inline uint32_t Word(SDL_Color c) {
 // A tint that leaves every texel as it is.
 inline bool IsWhite(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 
+// Scratch rows grow to the longest they have been asked for and stay there, so rows of each
+// length in turn are not cleared again on every copy.
+template <class T>
+void AtLeast(std::vector<T>& scratch, int size) {
+    if (scratch.size() < static_cast<size_t>(size)) scratch.resize(static_cast<size_t>(size));
+}
+
 // Drops the cached pictures no frame has used for more than `idleFrames` frames.
 template <class Cache>
 void DropIdle(Cache& cache, int idleFrames) {
@@ -398,11 +406,17 @@ void SoftBlitter::CopyPixels(const uint8_t* pixels, int pitch, int th,
                              bool flipY, const SDL_Rect* content, bool opaque) {
     SDL_Rect whole, area;
     if (!Area(to, whole, area) || from.w <= 0 || from.h <= 0) return;
-    // The source column of each destination column: nearest to the pixel's centre.
-    columns.resize(static_cast<size_t>(area.w));
-    for (int i = 0; i < area.w; ++i)
-        columns[static_cast<size_t>(i)] =
-            from.x + Nearest(area.x + i - whole.x, whole.w, from.w, flipX);
+    // The source column of each destination column: nearest to the pixel's centre, which
+    // for a picture copied one texel to a pixel, unturned, is the texel under it.
+    AtLeast(columns, area.w);
+    if (!flipX && whole.w == from.w) {
+        const int offset = from.x + area.x - whole.x;
+        for (int i = 0; i < area.w; ++i) columns[static_cast<size_t>(i)] = offset + i;
+    } else {
+        for (int i = 0; i < area.w; ++i)
+            columns[static_cast<size_t>(i)] =
+                from.x + Nearest(area.x + i - whole.x, whole.w, from.w, flipX);
+    }
     // Transparent texels change nothing, so only the columns and rows that sample the
     // content are walked. Sampling runs one way along each axis, so the columns are a span.
     int first = 0, last = area.w;
@@ -431,9 +445,9 @@ void SoftBlitter::CopyPixels(const uint8_t* pixels, int pitch, int th,
     if (!plain && first < last) {
         low = std::min(columns[static_cast<size_t>(first)], columns[static_cast<size_t>(last - 1)]);
         high = std::max(columns[static_cast<size_t>(first)], columns[static_cast<size_t>(last - 1)]);
-        tinted.resize(static_cast<size_t>(high - low + 1));
+        AtLeast(tinted, high - low + 1);
     }
-    if (!(plain && straight) && count > 0) rowPixels.resize(static_cast<size_t>(count));
+    if (!straight && count > 0) AtLeast(rowPixels, count);
     // The source row whose pixels rowPixels holds, and the last row written with its source.
     int gatheredRow = -1, writtenY = -1, writtenRow = -1;
     for (int y = area.y; y < area.y + area.h && first < last; ++y) {
@@ -449,7 +463,8 @@ void SoftBlitter::CopyPixels(const uint8_t* pixels, int pitch, int th,
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + sy * pitch);
         const uint32_t* run = src + columns[static_cast<size_t>(first)];
         if (!(plain && straight)) {
-            // Each texel of the row is tinted and gathered once, however many rows show it.
+            // Each texel of the row is tinted and gathered once, however many rows show it;
+            // one texel to a pixel, the tinted texels are the row as it goes out.
             if (sy != gatheredRow) {
                 const uint32_t* texels = src;
                 if (!plain) {
@@ -457,11 +472,11 @@ void SoftBlitter::CopyPixels(const uint8_t* pixels, int pitch, int th,
                     texels = tinted.data() - low;
                 }
                 const int* column = columns.data() + first;
-                for (int i = 0; i < count; ++i)
+                for (int i = 0; !straight && i < count; ++i)
                     rowPixels[static_cast<size_t>(i)] = texels[column[i]];
                 gatheredRow = sy;
             }
-            run = rowPixels.data();
+            run = straight ? tinted.data() : rowPixels.data();
         }
         if (overwrites)
             std::copy(run, run + count, dst);
