@@ -7,7 +7,8 @@
 //      with its screenshots of the home screen, a drawing and the results screen;
 //   2. from an empty data folder, the bot plays the consent flow, the two lessons and two
 //      levels (scripts/play.txt);
-//   3. the page is loaded again and the progress is still there (scripts/kept.txt);
+//   3. the page is loaded again and the progress is still there (scripts/kept.txt), also
+//      after a page that was hidden while it still read the browser's storage;
 //   4. the debug page's analytics download has the play-through's events;
 //   5. a live session: sound starts on the first touch;
 //   6. a finger draws on the drawing screen (touch events, as a phone's browser sends them);
@@ -103,6 +104,32 @@ try {
   const syncs = await page.evaluate(() => Module.vrSyncCount());
   check(syncs > 1, `the data folder was copied into the browser's storage as the game went (${syncs} copies)`);
 
+  await runScript('kept.txt', 'data=play', 60);
+
+  // A page hidden while it still reads the browser's storage (here the storage answers late,
+  // and the page is hidden meanwhile) copies nothing into it: its folder in memory is still
+  // empty, and copied it would wipe the progress.
+  await page.addInitScript(() => {
+    if (!location.search.includes('hidden-early')) return;
+    let opened;
+    Object.defineProperty(window, 'vrStorage', {
+      configurable: true,
+      get() { return opened; },
+      set(storage) {
+        opened = storage.then((db) => new Promise((done) => {
+          const hide = () => {
+            if (!(window.Module && Module.vrStorageRead)) return setTimeout(hide, 10);
+            dispatchEvent(new Event('pagehide'));
+            setTimeout(() => done(db), 500);
+          };
+          hide();
+        }));
+      },
+    });
+  });
+  await page.goto(`${base}?data=play&hidden-early=1`);
+  await page.waitForFunction(() => window.Module && Module.vrFirstFrameMs > 0, null, { timeout: 60000 });
+  await page.waitForFunction(() => !Module.vrSyncBusy(), null, { timeout: 10000, polling: 100 });
   await runScript('kept.txt', 'data=play', 60);
 
   // The debug page offers the play-through's analytics log as a download.
