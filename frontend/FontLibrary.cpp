@@ -80,6 +80,12 @@ TTF_Font* FontLibrary::Get(const std::string& family, int pixelSize) {
                            "' (install fonts-dejavu-core); labels are not drawn");
     }
     TTF_Font* raw = font.get();
+#ifdef __EMSCRIPTEN__
+    // The game's text is drawn at the sizes of its 1125-pixel-wide layout, where hinting
+    // changes no glyph visibly. Unhinted, FreeType runs no font program for each size and
+    // glyph: in a page, whose code compiles as it first runs, that held up the first frame.
+    if (raw) TTF_SetFontHinting(raw, TTF_HINTING_NONE);
+#endif
     // A failure is remembered too, so a missing font costs one lookup, not one a frame.
     fonts[key] = std::move(font);
     return raw;
