@@ -76,10 +76,10 @@ const std::vector<Scene::Indexed>& Scene::IndexFor(const void* tag, Cast cast) c
 }
 
 void Scene::Register(Component& component) {
+    component.serial = nextSerial++;
     order.push_back(&component);
     unstarted.push_back(&component);
-    updating.push_back(&component);
-    lateUpdating.push_back(&component);
+    startsDue = true;
     for (auto& [type, index] : byType)
         if (void* t = index.cast(&component)) index.members.push_back({&component, t});
     if (isBuilding)
@@ -91,6 +91,7 @@ void Scene::Register(Component& component) {
 void Scene::Awaken(Component& c) {
     if (c.awoken) return;
     c.awoken = true;
+    startsDue = true;
     c.Awake();
 }
 
@@ -115,13 +116,21 @@ void Scene::CallDisable(Component& c) {
 }
 
 void Scene::RunStart() {
-    // Components registered by a Start are started in the same pass, as they come.
+    // Nothing that could let a component start has happened since the last pass looked at
+    // them all. What happens during this pass (a Start that registers or switches on another)
+    // makes the next frame's pass look again; later ones in creation order start in this one.
+    if (!startsDue) return;
+    startsDue = false;
     bool anyStarted = false;
+    auto byCreation = [](const Component* a, const Component* b) { return a->serial < b->serial; };
     for (size_t i = 0; i < unstarted.size(); ++i) {
         Component* c = unstarted[i];
         if (c->destroyed || c->started || !c->awoken || !c->isActiveAndEnabled()) continue;
         c->started = true;
         anyStarted = true;
+        updating.insert(std::upper_bound(updating.begin(), updating.end(), c, byCreation), c);
+        lateUpdating.insert(
+            std::upper_bound(lateUpdating.begin(), lateUpdating.end(), c, byCreation), c);
         c->Start();
     }
     if (anyStarted)

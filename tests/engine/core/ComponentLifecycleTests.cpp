@@ -97,7 +97,8 @@ TEST(ComponentLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
 
 // Components without an Update or LateUpdate of their own drop out of those phases; the ones
 // around them keep theirs, in creation order, frame after frame, as others come and go; an
-// object switched off and on again is updated again.
+// object switched off and on again is updated again, and one that starts late, on an object
+// switched on at last, takes its place by creation, not by start.
 TEST(ComponentLifecycle, OnlyOwnUpdatesRunAndKeepCreationOrderAsComponentsComeAndGo) {
     struct Quiet : Component {};
     struct Ticks : Component {
@@ -112,8 +113,11 @@ TEST(ComponentLifecycle, OnlyOwnUpdatesRunAndKeepCreationOrderAsComponentsComeAn
         void LateUpdate() override { log->push_back("late.LateUpdate"); }
     };
     Strings log;
-    GameObject *quiet = nullptr, *b = nullptr;
+    GameObject *quiet = nullptr, *b = nullptr, *early = nullptr;
     Harness h([&](Scene& s) {
+        early = &s.CreateObject("E");
+        early->AddComponent<Ticks>(log, "e");
+        early->SetActive(false);
         quiet = &s.CreateObject("Q");
         quiet->AddComponent<Quiet>();
         s.CreateObject("A").AddComponent<Ticks>(log, "a");
@@ -138,6 +142,10 @@ TEST(ComponentLifecycle, OnlyOwnUpdatesRunAndKeepCreationOrderAsComponentsComeAn
     log.clear();
     h.Frames(1);
     EXPECT_EQ(log, (Strings{"a.Update", "b.Update", "c.Update", "late.LateUpdate"}));
+    early->SetActive(true);
+    log.clear();
+    h.Frames(1);
+    EXPECT_EQ(log, (Strings{"e.Update", "a.Update", "b.Update", "c.Update", "late.LateUpdate"}));
 }
 
 TEST(ComponentLifecycle, PathsFindObjectsAndSkipDestroyedOnes) {
