@@ -176,25 +176,46 @@ bool FloodFill::DiscPass(Box& filled) {
         return each(left, std::min(right, aX - old - 1)) &&
                each(std::max(left, aX + old + 1), right);
     };
-    for (int y = y0; y <= y1; ++y) {
+    // The ring is filled row by row as it is checked, in one sweep over it. The first pixel
+    // that is not open ends the sweep, and what it filled is put back: every pixel it filled
+    // was open, so it had the colour under the needle, and it lies outside the disc filled so
+    // far, so it was not filled before.
+    Box box = filled;
+    int y = y0;
+    for (; y <= y1; ++y) {
         const Row row = search.RowAt(y);
         const bool open = ring(y, [&](int x0, int x1) {
             for (int x = x0; x <= x1; ++x)
                 if (!(row.Look(x) & Open)) return false;
-            return true;
-        });
-        if (!open) return false;
-    }
-    for (int y = y0; y <= y1; ++y) {
-        ring(y, [&](int x0, int x1) {
             if (x0 <= x1) {
                 search.FillRun(y, x0, x1);
-                filled.Add(y, x0, x1);
+                box.Add(y, x0, x1);
             }
             return true;
         });
-        discHalf[static_cast<size_t>(y)] = search.HalfChord(y);
+        if (!open) break;
     }
+    if (y <= y1) {
+        for (int back = y0; back <= y; ++back) {
+            const Row row = search.RowAt(back);
+            Color32* const pixel = pixels + static_cast<size_t>(back) * static_cast<size_t>(w);
+            ring(back, [&](int x0, int x1) {
+                for (int x = x0; x <= x1; ++x) {
+                    if (!(row.cells[x] & Filled)) continue;
+                    row.cells[x] = Known | Open;
+                    std::memcpy(static_cast<void*>(pixel + x), &refWord, sizeof refWord);
+                }
+                return true;
+            });
+        }
+        // The needle's starting point, waiting until a pass has filled the disc, stays marked.
+        if (!discFilled)
+            for (const Point p : later) state[Cell(p.x, p.y)] |= Queued;
+        return false;
+    }
+    for (int row = y0; row <= y1; ++row)
+        discHalf[static_cast<size_t>(row)] = search.HalfChord(row);
+    filled = box;
     discFilled = true;
     return true;
 }
