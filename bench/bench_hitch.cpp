@@ -12,6 +12,8 @@
 //                          `boot_ratio` and `levels_ratio` are each phase's longest.
 //                          `cpu_ratio` is the most processor time of one step beside the
 //                          anchor's, which a busy machine's preemption leaves alone.
+//                          `results_ratio` is the longest of the steps in which a results
+//                          screen opened or its Play was pressed (where a level is saved).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -24,12 +26,15 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BenchTiming.h"
 #include "GameSession.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Signal.h"
 #include "engine/gfx/Png.h"
+#include "game/base/GameEvents.h"
 #include "game/bot/AutoPlay.h"
 
 namespace {
@@ -92,6 +97,26 @@ void DecodePng512(benchmark::State& state) {
 }
 BENCHMARK(DecodePng512)->Unit(benchmark::kMillisecond);
 
+// Whether a results screen opened or its Play was pressed since the last look.
+class ResultsWatch {
+public:
+    // Subscribes once the game's bus exists.
+    void Follow() {
+        if (following || !GameEvents::Receive<GameEvents::TattooCompleted>()) return;
+        following = true;
+        GameEvents::Receive<GameEvents::TattooCompleted>().Subscribe(
+            connections, [this](const GameEvents::TattooCompleted&) { heard = true; });
+        GameEvents::Receive<GameEvents::BackFromDrwaing>().Subscribe(
+            connections, [this](const GameEvents::BackFromDrwaing&) { heard = true; });
+    }
+    bool Heard() { return std::exchange(heard, false); }
+
+private:
+    engine::Connections connections;
+    bool following = false;
+    bool heard = false;
+};
+
 // The longest step seen, and where; and the longest of each phase.
 struct Longest {
     double nanos = 0;
@@ -100,6 +125,7 @@ struct Longest {
     // The most processor time one step took, and where.
     double cpuNanos = 0;
     std::string cpuWhere;
+    ResultsWatch results;
     void See(double n, double cpu, const std::string& phase, int step) {
         if (cpu > cpuNanos) {
             cpuNanos = cpu;
@@ -137,9 +163,16 @@ void AddTimedCommands(engine::ScriptRunner& runner, Longest& longest) {
                       return [&longest, phase, count, bot, polls, lastPoll, lastCpu,
                               frameStart]() {
                           // Everything since the last poll ended is the runner's one step.
-                          if (*polls > 0)
-                              longest.See(NanosSince(*lastPoll), ThreadCpuNanos() - *lastCpu,
-                                          phase, *polls);
+                          if (*polls > 0) {
+                              const double wall = NanosSince(*lastPoll);
+                              const double cpu = ThreadCpuNanos() - *lastCpu;
+                              longest.See(wall, cpu, phase, *polls);
+                              longest.results.Follow();
+                              if (longest.results.Heard()) {
+                                  double& most = longest.byPhase["results"];
+                                  most = std::max(most, wall);
+                              }
+                          }
                           ++*polls;
                           Status s = bot ? bot->Poll()
                                          : (*polls > count ? Status::Done() : Status::Continue());

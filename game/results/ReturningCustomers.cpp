@@ -1,6 +1,7 @@
 #include "game/results/ReturningCustomers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -113,11 +114,15 @@ struct ReturningCustomers::Staging {
     fs::path Strokes() const { return folder / (std::string(stagedPicture) + strokesMark); }
     bool Holds(const engine::Texture& tattoo, const std::vector<uint8_t>& log,
                const std::string& wearer) const {
+        // Compared as bytes: an element-wise loop over a megabyte costs the frame more than
+        // the renames it guards.
         return drawing->width() == tattoo.width() && drawing->height() == tattoo.height() &&
-               std::equal(drawing->Data32(),
-                          drawing->Data32() + size_t(tattoo.width()) * size_t(tattoo.height()),
-                          tattoo.Data32()) &&
-               strokeLog == log && id == wearer;
+               std::memcmp(drawing->Data32(), tattoo.Data32(),
+                           size_t(tattoo.width()) * size_t(tattoo.height()) *
+                               sizeof(engine::Color32)) == 0 &&
+               strokeLog.size() == log.size() &&
+               (log.empty() || std::memcmp(strokeLog.data(), log.data(), log.size()) == 0) &&
+               id == wearer;
     }
 };
 
