@@ -259,23 +259,13 @@ void SceneRenderer::Replay() {
                 k += layers - 1;
                 continue;
             }
-            // Translucent fills one after the other (a tint and a shade over the screen) go a
-            // band of rows at a time through each in turn, so a band stays in the processor's
-            // cache from one to the next; each pixel still takes them in order.
+            // Translucent fills one after the other (a tint and a shade over the screen) go over
+            // the pixels they share in one pass, each pixel taking both in order; the pixels only
+            // one of them covers take that one.
             if (k + 1 < n && !skip[k + 1] && runs[k + 1] == 1 && blendsFill(frame.commands[k]) &&
                 blendsFill(frame.commands[k + 1])) {
-                constexpr int BandRows = 32;
-                const std::pair<uint32_t, uint32_t> both[2] = {parts[k], parts[k + 1]};
-                for (int y = area.y; y < area.y + area.h; y += BandRows) {
-                    const SDL_Rect band{area.x, y, area.w, std::min(BandRows, area.y + area.h - y)};
-                    for (size_t which = 0; which < 2; ++which)
-                        for (uint32_t j = both[which].first; j < both[which].second; ++j) {
-                            SDL_Rect part;
-                            if (Intersect(pieces[j], band, part))
-                                Execute(frame.commands[k + which], &part);
-                        }
-                }
-                for (const auto& [from, to] : both)
+                BlendFillPair(k, pieces, parts[k], parts[k + 1], screen);
+                for (const auto& [from, to] : {parts[k], parts[k + 1]})
                     for (uint32_t j = from; j < to; ++j)
                         drawn += static_cast<uint64_t>(pieces[j].w) * static_cast<uint64_t>(pieces[j].h);
                 ++k;
@@ -299,6 +289,56 @@ void SceneRenderer::Replay() {
     std::swap(last, frame);
     invalid = false;
     recorded = false;
+}
+
+void SceneRenderer::BlendFillPair(size_t k, const std::vector<SDL_Rect>& pieces,
+                                  std::pair<uint32_t, uint32_t> first,
+                                  std::pair<uint32_t, uint32_t> second, const SDL_Rect& screen) {
+    // The pixels each fill writes: its pieces within its rectangle and its clip.
+    std::vector<SDL_Rect> rects[2];
+    for (int which = 0; which < 2; ++which) {
+        const Command& c = frame.commands[k + static_cast<size_t>(which)];
+        SDL_Rect limit;
+        if (!Intersect(SoftBlitter::Covered(c.to), screen, limit)) continue;
+        if (c.clipped && !Intersect(c.clip, limit, limit)) continue;
+        const auto [from, to] = which == 0 ? first : second;
+        for (uint32_t j = from; j < to; ++j) {
+            SDL_Rect r;
+            if (Intersect(pieces[j], limit, r)) rects[which].push_back(r);
+        }
+    }
+    // Bands of rows where the same rectangles of each fill are crossed, and in each band the
+    // columns where the same ones are; a fill's pieces do not overlap one another.
+    std::vector<int> ys, xs;
+    for (const auto& list : rects)
+        for (const SDL_Rect& r : list) ys.insert(ys.end(), {r.y, r.y + r.h});
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const SDL_Color colors[2] = {frame.commands[k].color, frame.commands[k + 1].color};
+    ApplyClip(std::nullopt);
+    SDL_RenderFlush(renderer);
+    for (size_t b = 0; b + 1 < ys.size(); ++b) {
+        const int y0 = ys[b], y1 = ys[b + 1];
+        auto crosses = [&](const SDL_Rect& r) { return r.y <= y0 && r.y + r.h >= y1; };
+        xs.clear();
+        for (const auto& list : rects)
+            for (const SDL_Rect& r : list)
+                if (crosses(r)) xs.insert(xs.end(), {r.x, r.x + r.w});
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const int x0 = xs[i], x1 = xs[i + 1];
+            bool in[2] = {false, false};
+            for (int which = 0; which < 2; ++which)
+                for (const SDL_Rect& r : rects[which])
+                    in[which] = in[which] || (crosses(r) && r.x <= x0 && r.x + r.w >= x1);
+            const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+            if (in[0])
+                blitter->BlendFills(part, colors[0], in[1] ? &colors[1] : nullptr);
+            else if (in[1])
+                blitter->BlendFills(part, colors[1], nullptr);
+        }
+    }
 }
 
 bool SceneRenderer::SameDrawing(const Frame& a, const Command& x, const Frame& b,

@@ -24,6 +24,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -131,6 +132,10 @@ private:
     // opaque first one, so the blitter may composite them as one picture (1: none).
     size_t LayerRun(size_t first) const;
     void ExecuteLayers(size_t first, size_t count, const SDL_Rect& area);
+    // Commands k and k + 1, both translucent fills, over their pieces (ranges of `pieces`).
+    void BlendFillPair(size_t k, const std::vector<SDL_Rect>& pieces,
+                       std::pair<uint32_t, uint32_t> first, std::pair<uint32_t, uint32_t> second,
+                       const SDL_Rect& screen);
     void ApplyClip(const std::optional<SDL_Rect>& clip);
 
     void DrawWorld(const engine::Scene& scene, const engine::Camera& camera);

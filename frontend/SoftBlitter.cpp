@@ -60,6 +60,12 @@ bool HasAvx2() {
     return has;
 }
 
+// Four 16-bit terms (B, G, R, A) as one 64-bit lane, lowest first.
+inline uint64_t PackTerms(const uint16_t term[4]) {
+    return uint64_t{term[0]} | uint64_t{term[1]} << 16 | uint64_t{term[2]} << 32 |
+           uint64_t{term[3]} << 48;
+}
+
 __attribute__((target("avx2"))) int BlendRowAvx2(uint8_t* bytes, int count, const uint16_t term[4],
                                                   uint32_t keep) {
     const __m256i zero = _mm256_setzero_si256();
@@ -80,6 +86,37 @@ __attribute__((target("avx2"))) int BlendRowAvx2(uint8_t* bytes, int count, cons
         __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps), terms);
         _mm256_storeu_si256(at, _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257),
                                                     _mm256_mulhi_epu16(hi, m257)));
+    }
+    return i;
+}
+
+// Two colours in turn, as BlendRowAvx2 twice: the first blend's 16-bit lanes go straight into
+// the second, so each pixel is loaded, unpacked, packed and stored once.
+__attribute__((target("avx2"))) int BlendRowTwiceAvx2(uint8_t* bytes, int count,
+                                                       const uint16_t firstTerm[4],
+                                                       uint32_t firstKeep,
+                                                       const uint16_t secondTerm[4],
+                                                       uint32_t secondKeep) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep1 = _mm256_set1_epi16(static_cast<short>(firstKeep));
+    const __m256i keep2 = _mm256_set1_epi16(static_cast<short>(secondKeep));
+    const __m256i terms1 = _mm256_setr_epi64x(
+        static_cast<int64_t>(PackTerms(firstTerm)), static_cast<int64_t>(PackTerms(firstTerm)),
+        static_cast<int64_t>(PackTerms(firstTerm)), static_cast<int64_t>(PackTerms(firstTerm)));
+    const __m256i terms2 = _mm256_setr_epi64x(
+        static_cast<int64_t>(PackTerms(secondTerm)), static_cast<int64_t>(PackTerms(secondTerm)),
+        static_cast<int64_t>(PackTerms(secondTerm)), static_cast<int64_t>(PackTerms(secondTerm)));
+    const __m256i m257 = _mm256_set1_epi16(257);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(bytes + i * 4);
+        __m256i d = _mm256_loadu_si256(at);
+        __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+        lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lo, keep1), terms1), m257);
+        hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(hi, keep1), terms1), m257);
+        lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lo, keep2), terms2), m257);
+        hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(hi, keep2), terms2), m257);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
     }
     return i;
 }
@@ -143,11 +180,24 @@ __attribute__((target("avx2"))) int TintRunAvx2(const uint32_t* src, uint32_t* d
 // A constant colour over a row, byte by byte in 16-bit steps. ARGB8888 words are B, G, R, A
 // in memory. (t + (t >> 8)) >> 8 and the high half of t · 257 are the same number for every
 // 16-bit t, which lets vector code round as Mul255 does with one multiply.
+// What BlendRow adds to each byte of B, G, R, A before rounding: the colour times its alpha,
+// and a half.
+struct BlendTerms {
+    uint32_t keep = 0;
+    uint16_t term[4] = {};
+    explicit BlendTerms(SDL_Color c) : keep(255u - c.a) {
+        const uint32_t a = c.a;
+        term[0] = static_cast<uint16_t>(c.b * a + 128);
+        term[1] = static_cast<uint16_t>(c.g * a + 128);
+        term[2] = static_cast<uint16_t>(c.r * a + 128);
+        term[3] = static_cast<uint16_t>(255 * a + 128);
+    }
+};
+
 void BlendRow(uint8_t* bytes, int count, SDL_Color c) {
-    const uint32_t a = c.a, keep = 255 - a;
-    const uint16_t term[4] = {
-        static_cast<uint16_t>(c.b * a + 128), static_cast<uint16_t>(c.g * a + 128),
-        static_cast<uint16_t>(c.r * a + 128), static_cast<uint16_t>(255 * a + 128)};
+    const BlendTerms blend(c);
+    const uint32_t keep = blend.keep;
+    const uint16_t* term = blend.term;
     int i = 0;
 #if defined(VR_BLIT_AVX2)
     if (HasAvx2()) i = BlendRowAvx2(bytes, count, term, keep) * 4;
@@ -174,6 +224,20 @@ void BlendRow(uint8_t* bytes, int count, SDL_Color c) {
             uint16_t t = static_cast<uint16_t>(bytes[i + k] * keep + term[k]);
             bytes[i + k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
         }
+}
+
+// BlendRow with one colour and then with another, in one pass where the machine has the
+// 32-byte vectors.
+void BlendRowTwice(uint8_t* bytes, int count, SDL_Color first, SDL_Color second) {
+    int i = 0;
+#if defined(VR_BLIT_AVX2)
+    if (HasAvx2()) {
+        const BlendTerms a(first), b(second);
+        i = BlendRowTwiceAvx2(bytes, count, a.term, a.keep, b.term, b.keep);
+    }
+#endif
+    BlendRow(bytes + i * 4, count - i, first);
+    BlendRow(bytes + i * 4, count - i, second);
 }
 
 // Put over a run of pixels, four at a time where the machine has vectors: all four fully
@@ -330,6 +394,18 @@ void SoftBlitter::Fill(const SDL_FRect& to, SDL_Color c) {
             continue;
         }
         BlendRow(reinterpret_cast<uint8_t*>(row), area.w, c);
+    }
+}
+
+void SoftBlitter::BlendFills(const SDL_Rect& area, SDL_Color first, const SDL_Color* second) {
+    SDL_Rect bounds{0, 0, surface->w, surface->h}, in;
+    if (!SDL_IntersectRect(&area, &bounds, &in)) return;
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        auto* row = reinterpret_cast<uint8_t*>(Row(surface, y) + in.x);
+        if (second)
+            BlendRowTwice(row, in.w, first, *second);
+        else
+            BlendRow(row, in.w, first);
     }
 }
 

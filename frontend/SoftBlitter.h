@@ -23,6 +23,10 @@ public:
 
     void SetClip(const std::optional<SDL_Rect>& clip) { clipRect = clip; }
     void Fill(const SDL_FRect& to, SDL_Color color);
+    // Translucent colours blended over `area` (surface pixels, clipped already; the clip set
+    // here is not applied) as Fill blends them: `first`, then `second` when given, in one
+    // pass over the pixels.
+    void BlendFills(const SDL_Rect& area, SDL_Color first, const SDL_Color* second);
     // False when the texture's pixels cannot be read (the caller draws it another way).
     // content, when given, holds every texel that is not fully transparent: destination
     // pixels that sample only outside it are left alone, as drawing them would leave them.

@@ -301,3 +301,39 @@ TEST(SceneRenderer, WhatAnOpaquePictureCoversIsNotDrawnUnderIt) {
     ASSERT_TRUE(whole.Render(&scene.scene(), W, H));
     EXPECT_EQ(Difference(kept, whole.Capture()), "");
 }
+
+// Two translucent fills one after the other are blended over the pixels they share in one pass;
+// every pixel must come out as when something drawn between them makes the renderer take them
+// one at a time: where both overlap, where only one reaches, and round the hole an opaque card
+// makes in both.
+TEST(SceneRenderer, TwoTranslucentFillsInARowLookAsWhenDrawnApart) {
+    auto build = [](bool apart) {
+        return [apart](Scene& s, GameObject& canvas) {
+            auto solid = [&](const char* name, float x, float y, float w, float h, Color32 c) {
+                fetest::AddRect(s, name, &canvas, x, y, w, h).AddComponent<ui::Image>().sprite =
+                    std::make_shared<Sprite>(Sprite::FromTexture(fetest::Solid(8, 8, c)));
+            };
+            auto veil = [&](const char* name, float x, float y, float w, float h, Color c) {
+                fetest::AddRect(s, name, &canvas, x, y, w, h).AddComponent<ui::Image>().color = c;
+            };
+            solid("Back", 0, 0, 1125, 2436, {30, 60, 90, 255});
+            // Away from both veils, before them or between them.
+            if (!apart) solid("Mark", 0, 2300, 100, 100, {250, 20, 20, 255});
+            veil("Light", 100, 300, 900, 1500, {1, 1, 1, 0.45f});
+            if (apart) solid("Mark", 0, 2300, 100, 100, {250, 20, 20, 255});
+            veil("Shade", 300, 200, 825, 1200, {0.1f, 0.05f, 0.2f, 0.6f});
+            solid("Card", 400, 600, 400, 400, {240, 230, 200, 255});
+        };
+    };
+    fetest::TestScene together(build(false), Vec2{W, H}), apart(build(true), Vec2{W, H});
+    frontend::OffscreenRenderer one = Make(false), other = Make(false);
+    ASSERT_TRUE(one.Render(&together.scene(), W, H));
+    ASSERT_TRUE(other.Render(&apart.scene(), W, H));
+    Texture fused = one.Capture();
+    EXPECT_EQ(Difference(fused, other.Capture()), "");
+    // Both veils, the light one alone, the shade alone and neither are four different colours.
+    const Color32 both = fused.GetPixel32(200, 200), light = fused.GetPixel32(80, 600);
+    const Color32 shade = fused.GetPixel32(420, 100), back = fused.GetPixel32(10, 10);
+    EXPECT_FALSE(both == light || both == shade || light == shade || both == back);
+    EXPECT_EQ(fused.GetPixel32(220, 300), (Color32{240, 230, 200, 255}));
+}
