@@ -78,9 +78,16 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const Typed& e : Of<T>())
-            if (!e.component->destroyed) out.push_back(static_cast<T*>(e.cast));
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    // Calls visit with each live component of type T, as GetComponents lists them, without
+    // building the list: for the walks up and down the UI each frame. visit must not add a
+    // component to this object (that would drop the remembered list under the loop).
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (const Typed& e : Of<T>())
+            if (!e.component->destroyed) visit(static_cast<T*>(e.cast));
     }
     // Depth first, this object included; inactive objects too when includeInactive.
     template <class T>
@@ -94,7 +101,7 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         for (auto* child : childObjects) child->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components; }

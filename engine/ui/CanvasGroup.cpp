@@ -11,11 +11,11 @@ template <class Visit>
 void ForEachGroup(const GameObject& object, Visit&& visit) {
     for (const GameObject* o = &object; o; o = o->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        o->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return;
             visit(*g);
             stop = stop || g->ignoreParentGroups;
-        }
+        });
         if (stop) return;
     }
 }

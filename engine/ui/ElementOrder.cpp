@@ -20,23 +20,24 @@ struct Walk {
 
     // Folds the object's own groups into what its parent passed down.
     static void ApplyGroups(const GameObject& o, float& alpha, bool& blocks) {
-        auto groups = o.GetComponents<CanvasGroup>();
-        for (CanvasGroup* g : groups)
+        o.ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
             if (g->enabled() && g->ignoreParentGroups) {
                 alpha = 1;
                 blocks = true;
             }
-        for (CanvasGroup* g : groups)
+        });
+        o.ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
             if (g->enabled()) {
                 alpha *= mathf::Clamp01(g->alpha);
                 blocks = blocks && g->blocksRaycasts;
             }
+        });
     }
 
     void Object(GameObject& o, const UiPlacement& placement, float alpha, bool blocks,
                 std::optional<Rect> clip) const {
-        for (Graphic* g : o.GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
+        o.ForEachComponent<Graphic>([&](Graphic* g) {
+            if (!g->enabled()) return;
             UiElement e;
             e.canvas = canvas;
             e.graphic = g;
@@ -47,7 +48,7 @@ struct Walk {
             e.blocksRaycasts = blocks;
             e.clip = clip;
             visit(e);
-        }
+        });
         if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
             Rect own = placement.ScreenRect();
             clip = clip ? Intersect(*clip, own) : own;

@@ -6,7 +6,8 @@
 // screen-space, each by sortingOrder, ties in the scene's order; within a canvas, depth first:
 // an object's graphics, then its children in sibling order. Later draws on top. Inactive
 // objects and their subtrees, and disabled canvases and graphics, are left out. Graphics whose
-// alpha comes to 0 are still visited; the renderer may skip them.
+// alpha comes to 0 are still visited; the renderer may skip them. A visitor looks and draws;
+// it adds no component to the tree it is shown.
 #include <functional>
 #include <optional>
 #include <vector>
