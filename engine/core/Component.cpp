@@ -17,7 +17,6 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
-    scene().StartsMayBeDue();
     // A disabled component keeps its routines; only deactivating the object stops them.
     if (value)
         scene().EnableIfActive(*this);

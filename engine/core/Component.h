@@ -79,7 +79,8 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable was called and OnDisable not yet
     bool destroyed = false;
-    uint64_t serial = 0;  // creation order within the scene
+    uint64_t serial = 0;       // creation order within the scene
+    bool startQueued = false;  // in the scene's list of components that may start
     bool ownUpdate = true;  // false once the base Update ran: this type has none of its own
     bool ownLateUpdate = true;  // the same for LateUpdate
 };

@@ -73,7 +73,6 @@ void GameObject::SetActive(bool value) {
     if (isActiveSelf == value) return;
     bool wasActive = activeInHierarchy();
     isActiveSelf = value;
-    ownerScene->StartsMayBeDue();
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
@@ -126,7 +125,6 @@ void GameObject::SetParent(GameObject* newParent) {
     bool wasActive = activeInHierarchy();
     DetachFromParent();
     parentObject = newParent;
-    ownerScene->StartsMayBeDue();
     if (newParent) newParent->childObjects.push_back(this);
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);

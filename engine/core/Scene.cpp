@@ -78,8 +78,6 @@ const std::vector<Scene::Indexed>& Scene::IndexFor(const void* tag, Cast cast) c
 void Scene::Register(Component& component) {
     component.serial = nextSerial++;
     order.push_back(&component);
-    unstarted.push_back(&component);
-    startsDue = true;
     for (auto& [type, index] : byType)
         if (void* t = index.cast(&component)) index.members.push_back({&component, t});
     if (isBuilding)
@@ -91,11 +89,21 @@ void Scene::Register(Component& component) {
 void Scene::Awaken(Component& c) {
     if (c.awoken) return;
     c.awoken = true;
-    startsDue = true;
     c.Awake();
 }
 
+bool Scene::ByCreation(const Component* a, const Component* b) { return a->serial < b->serial; }
+
+// Every way a component comes to be active and enabled passes here (a new component, the end
+// of a build, an object switched on or moved under an active parent, a component enabled).
+void Scene::QueueStart(Component& c) {
+    if (c.started || c.startQueued || c.destroyed) return;
+    c.startQueued = true;
+    mayStart.insert(std::upper_bound(mayStart.begin(), mayStart.end(), &c, ByCreation), &c);
+}
+
 void Scene::EnableIfActive(Component& c) {
+    QueueStart(c);
     if (isBuilding || unloading || c.destroyed) return;
     if (!c.owner->activeInHierarchy()) return;
     Awaken(c);
@@ -116,27 +124,24 @@ void Scene::CallDisable(Component& c) {
 }
 
 void Scene::RunStart() {
-    // Nothing that could let a component start has happened since the last pass looked at
-    // them all. What happens during this pass (a Start that registers or switches on another)
-    // makes the next frame's pass look again; later ones in creation order start in this one.
-    if (!startsDue) return;
-    startsDue = false;
-    bool anyStarted = false;
-    auto byCreation = [](const Component* a, const Component* b) { return a->serial < b->serial; };
-    for (size_t i = 0; i < unstarted.size(); ++i) {
-        Component* c = unstarted[i];
+    // In creation order; one that a Start enables is started in this pass if it comes later,
+    // in the next one if it comes earlier, as when every component was looked at.
+    for (size_t i = 0; i < mayStart.size(); ++i) {
+        Component* c = mayStart[i];
         if (c->destroyed || c->started || !c->awoken || !c->isActiveAndEnabled()) continue;
         c->started = true;
-        anyStarted = true;
-        updating.insert(std::upper_bound(updating.begin(), updating.end(), c, byCreation), c);
+        updating.insert(std::upper_bound(updating.begin(), updating.end(), c, ByCreation), c);
         lateUpdating.insert(
-            std::upper_bound(lateUpdating.begin(), lateUpdating.end(), c, byCreation), c);
+            std::upper_bound(lateUpdating.begin(), lateUpdating.end(), c, ByCreation), c);
         c->Start();
     }
-    if (anyStarted)
-        unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(),
-                                       [](const Component* c) { return c->started; }),
-                        unstarted.end());
+    // What may still start stays; the rest is queued again when it is enabled or switched on.
+    auto done = std::remove_if(mayStart.begin(), mayStart.end(), [](Component* c) {
+        const bool waits = !c->destroyed && !c->started && c->awoken && c->isActiveAndEnabled();
+        if (!waits) c->startQueued = false;
+        return !waits;
+    });
+    mayStart.erase(done, mayStart.end());
 }
 
 void Scene::RunUpdate() {
@@ -205,7 +210,7 @@ void Scene::RunDestroy() {
     order.erase(std::remove_if(order.begin(), order.end(), isDying), order.end());
     pendingAwake.erase(std::remove_if(pendingAwake.begin(), pendingAwake.end(), isDying),
                        pendingAwake.end());
-    for (auto* phase : {&unstarted, &updating, &lateUpdating})
+    for (auto* phase : {&mayStart, &updating, &lateUpdating})
         phase->erase(std::remove_if(phase->begin(), phase->end(), isDying), phase->end());
     for (auto& [type, index] : byType) {
         auto& members = index.members;
@@ -247,7 +252,7 @@ void Scene::Unload() {
     }
     order.clear();
     pendingAwake.clear();
-    unstarted.clear();
+    mayStart.clear();
     updating.clear();
     lateUpdating.clear();
     byType.clear();

@@ -131,17 +131,16 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> order;  // every component, in creation order
     std::vector<Component*> pendingAwake;
-    // The frame's phases visit only the components that still need them, in creation order:
-    // those not yet started, and the started ones whose type has an Update or a LateUpdate of
-    // its own. The unstarted are looked at again only after something that may let one start
-    // (a new, woken or enabled component, an object switched on or moved): most of them sit on
-    // inactive screens for the whole scene.
-    std::vector<Component*> unstarted;
+    // The frame's phases visit only the components that may need them, in creation order:
+    // for Start, those not started that were enabled (or switched on) since the last Start
+    // phase looked at them, for most unstarted ones sit on inactive screens for the whole
+    // scene; for Update and LateUpdate, the started ones whose type has one of its own.
+    std::vector<Component*> mayStart;
     std::vector<Component*> updating;
     std::vector<Component*> lateUpdating;
     uint64_t nextSerial = 0;
-    bool startsDue = false;
-    void StartsMayBeDue() { startsDue = true; }
+    void QueueStart(Component& component);
+    static bool ByCreation(const Component* a, const Component* b);
     std::vector<RoutineEntry> routines;
     RoutineId nextRoutineId = 1;
     bool destroyPending = false;
