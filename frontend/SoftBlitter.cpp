@@ -410,7 +410,7 @@ void SoftBlitter::BlendFills(const SDL_Rect& area, SDL_Color first, const SDL_Co
 }
 
 bool SoftBlitter::ScaledKey::operator==(const ScaledKey& o) const {
-    return texture == o.texture && stamp == o.stamp &&
+    return texture == o.texture && stamp == o.stamp && color == o.color &&
            std::memcmp(numbers, o.numbers, sizeof(numbers)) == 0;
 }
 
@@ -419,6 +419,7 @@ size_t SoftBlitter::ScaledHash::operator()(const ScaledKey& k) const {
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     mix(reinterpret_cast<uintptr_t>(k.texture));
     mix(k.stamp);
+    mix(k.color);
     for (int n : k.numbers) mix(static_cast<uint32_t>(n));
     return static_cast<size_t>(h);
 }
@@ -433,29 +434,34 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
         return false;
     SDL_Rect whole, area;
     if (!Area(to, whole, area) || from.w <= 0 || from.h <= 0) return true;
-    // Shown at less than three quarters of its texels: worth scaling down once, when it is
-    // drawn the same way again.
+    // Shown at another size, no more than a third larger than its texels: worth scaling
+    // once, tint and all, when it is drawn the same way again.
+    const int64_t shown = int64_t{whole.w} * whole.h, texels = int64_t{from.w} * from.h;
+    const bool resized = whole.w != from.w || whole.h != from.h;
     Scaled* scaled = nullptr;
-    if (stamp != 0 && int64_t{whole.w} * whole.h * 4 < int64_t{from.w} * from.h * 3) {
+    if (stamp != 0 && resized && shown * 3 <= texels * 4) {
         ScaledKey key{texture, stamp, {from.x, from.y, from.w, from.h, whole.w, whole.h,
-                                       flipX ? 1 : 0, flipY ? 1 : 0}};
+                                       flipX ? 1 : 0, flipY ? 1 : 0}, Word(c)};
         auto [found, fresh] = scaledPictures.try_emplace(key);
         found->second.idle = 0;
         if (!fresh) scaled = &found->second;
     }
     const SDL_Rect inside{0, 0, whole.w, whole.h};
+    // The kept picture is tinted already; opaque as drawn only if the tint keeps it so.
+    const SDL_Color white{255, 255, 255, 255};
+    const bool keptOpaque = opaque && c.a == 255;
     if (scaled && scaled->built) {
         CopyPixels(reinterpret_cast<const uint8_t*>(scaled->pixels.data()), whole.w * 4, whole.h,
-                   inside, to, c, false, false, nullptr, opaque);
+                   inside, to, white, false, false, nullptr, keptOpaque);
         return true;
     }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     if (scaled) {
-        // Each pixel the texel the copy samples there, as CopyPixels picks it.
+        // Each pixel the texel the copy samples there, as CopyPixels picks it, tinted.
         scaled->pixels.resize(static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h));
-        columns.resize(static_cast<size_t>(whole.w));
+        AtLeast(columns, whole.w);
         for (int i = 0; i < whole.w; ++i)
             columns[static_cast<size_t>(i)] = from.x + Nearest(i, whole.w, from.w, flipX);
         for (int y = 0; y < whole.h; ++y) {
@@ -464,11 +470,12 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
                                                                 static_cast<size_t>(sy) * pitch);
             uint32_t* out = scaled->pixels.data() + static_cast<size_t>(y) * whole.w;
             for (int i = 0; i < whole.w; ++i) out[i] = src[columns[static_cast<size_t>(i)]];
+            if (!IsWhite(c)) TintRun(out, out, whole.w, c);
         }
         scaled->built = true;
         SDL_UnlockTexture(texture);
         CopyPixels(reinterpret_cast<const uint8_t*>(scaled->pixels.data()), whole.w * 4, whole.h,
-                   inside, to, c, false, false, nullptr, opaque);
+                   inside, to, white, false, false, nullptr, keptOpaque);
         return true;
     }
     CopyPixels(static_cast<const uint8_t*>(pixels), pitch, th, from, to, c, flipX, flipY,

@@ -31,9 +31,11 @@ public:
     // content, when given, holds every texel that is not fully transparent: destination
     // pixels that sample only outside it are left alone, as drawing them would leave them.
     // opaque: every texel of `from` has full alpha, so plain copies overwrite.
-    // stamp: what the texture's pixels are (0: not known). A picture shown smaller than its
-    // texels, the same way over the same pixels on consecutive frames, is scaled down once to
-    // the pixels it shows and copied from there one to one, pixel for pixel the same.
+    // stamp: what the texture's pixels are (0: not known). A picture shown at another size
+    // than its texels (smaller, or larger by a third of its texels at most, so what is kept
+    // stays about the texture's own size), the same way over the same pixels on consecutive
+    // frames, is scaled once to the pixels it shows, tinted, and copied from there one to
+    // one, pixel for pixel the same.
     bool Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color color,
               bool flipX, bool flipY, const SDL_Rect* content = nullptr, bool opaque = false,
               uint64_t stamp = 0);
@@ -128,11 +130,12 @@ private:
     struct LayersHash {
         size_t operator()(const LayersKey& k) const;
     };
-    // A picture scaled down to the pixels a copy covers.
+    // A picture scaled to the pixels a copy covers, and tinted.
     struct ScaledKey {
         const void* texture = nullptr;
         uint64_t stamp = 0;
         int numbers[8] = {};
+        uint32_t color = 0;
         bool operator==(const ScaledKey& o) const;
     };
     struct ScaledHash {

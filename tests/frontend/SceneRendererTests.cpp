@@ -98,8 +98,9 @@ TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheSamePictureAsDrawingItWhole)
     }
 }
 
-// A turned picture, a turned fill and pictures shown smaller than their texels that stay as
-// they are from frame to frame are rasterised or scaled down once and blended from then on:
+// A turned picture, a turned fill and pictures shown smaller than their texels or a little
+// larger that stay as they are from frame to frame are rasterised or scaled once and blended
+// from then on:
 // each frame drawn whole shows what the first, drawn straight, did, and new pixels in the
 // picture show at once.
 TEST(SceneRenderer, PicturesKeptFromFrameToFrameLookAsWhenDrawnStraight) {
@@ -133,6 +134,11 @@ TEST(SceneRenderer, PicturesKeptFromFrameToFrameLookAsWhenDrawnStraight) {
             auto& smallImage = small.AddComponent<ui::Image>();
             smallImage.sprite = std::make_shared<Sprite>(Sprite::FromTexture(picture));
             smallImage.color = {1, 0.7f, 0.7f, 0.8f};
+            // 64 × 64 texels on 72 × 70 pixels, tinted.
+            auto& wide = fetest::AddRect(s, "Wide", &canvas, 500, 1800, 180, 175);
+            auto& wideImage = wide.AddComponent<ui::Image>();
+            wideImage.sprite = std::make_shared<Sprite>(Sprite::FromTexture(picture));
+            wideImage.color = {0.8f, 1, 0.6f, 0.9f};
         },
         Vec2{W, H});
     Scene& s = scene.scene();
