@@ -176,7 +176,7 @@ bool FloodFill::DiscPass(Box& filled) {
         return each(left, std::min(right, aX - old - 1)) &&
                each(std::max(left, aX + old + 1), right);
     };
-    // The ring is filled row by row as it is checked, in one sweep over it. The first pixel
+    // The ring is filled pixel by pixel as it is checked, in one sweep over it. The first pixel
     // that is not open ends the sweep, and what it filled is put back: every pixel it filled
     // was open, so it had the colour under the needle, and it lies outside the disc filled so
     // far, so it was not filled before.
@@ -185,12 +185,15 @@ bool FloodFill::DiscPass(Box& filled) {
     for (; y <= y1; ++y) {
         const Row row = search.RowAt(y);
         const bool open = ring(y, [&](int x0, int x1) {
-            for (int x = x0; x <= x1; ++x)
+            if (x0 > x1) return true;
+            Color32* const pixel = pixels + static_cast<size_t>(y) * static_cast<size_t>(w);
+            const uint32_t paint = search.paint;
+            for (int x = x0; x <= x1; ++x) {
                 if (!(row.Look(x) & Open)) return false;
-            if (x0 <= x1) {
-                search.FillRun(y, x0, x1);
-                box.Add(y, x0, x1);
+                row.cells[x] = Known | Open | Filled;
+                std::memcpy(static_cast<void*>(pixel + x), &paint, sizeof paint);
             }
+            box.Add(y, x0, x1);
             return true;
         });
         if (!open) break;
@@ -266,8 +269,10 @@ void FloodFill::StartAroundDisc() {
         if (x0 >= 1) Reach(row, x0 - 1, y, halfWidth);
     }
     // One start for each run of pixels the fill may take: inside the disc if the run meets it,
-    // else for the next pass. A run that holds a pixel queued for this pass, or one wholly
-    // inside or wholly outside that holds a queued pixel, has its start already.
+    // else for the next pass. A run wholly inside or wholly outside that holds a queued pixel
+    // has its start already, and so has one that goes on past the disc with a queued pixel
+    // inside it: the span grown from that pixel in this pass reaches the edge and leaves the
+    // pixel beyond it waiting.
     for (int x = x0; x <= x1; ++x) {
         uint8_t s = row.Look(x);
         if (!Takes(s)) continue;
@@ -275,7 +280,7 @@ void FloodFill::StartAroundDisc() {
         while (x < x1 && Takes(row.Look(x + 1))) s |= row.cells[++x];
         const int from = std::max(u, discLeft), to = std::min(x, discRight);
         const bool straddles = from <= to && (from != u || to != x);
-        if ((s & QueuedNow) || ((s & Queued) && !straddles)) continue;
+        if ((s & Queued) && (!straddles || QueuedAmong(row, from, to))) continue;
         if (from <= to) {
             QueueNow(row, from, y);
         } else {
@@ -320,9 +325,6 @@ RectInt FloodFill::Pass(PixelLayer& stroke, const MaskMap& mask) {
     if (!wholeDisc) {
         now.swap(later);
         later.clear();
-        // What waited for this pass lies inside its disc (next to a pixel filled within the
-        // last one), so its spans grow now.
-        for (const Point p : now) state[Cell(p.x, p.y)] |= QueuedNow;
         if (discFilled) {
             discFilled = false;
             StartAroundDisc();

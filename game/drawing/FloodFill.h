@@ -73,15 +73,14 @@ public:
 private:
     // Per pixel, one byte: it has been read; it may be filled (the colour under the needle, no
     // line); it has that colour under a line; it has been filled; a span will grow from it (in
-    // this pass when inside the disc, else in the next), so a run holding it needs no other; the
-    // span grows from it in this pass, so a run holding it needs no other even where the run
-    // goes on past the disc (that span reaches the edge and leaves the pixel beyond it waiting).
+    // this pass when inside the disc, else in the next), so a run holding it needs no other.
+    // What waits for the next pass lies outside the disc, and the pass after takes it all, so a
+    // queued pixel inside the current disc is always one whose span grows in this pass.
     static constexpr uint8_t Known = 1;
     static constexpr uint8_t Open = 2;
     static constexpr uint8_t Line = 4;
     static constexpr uint8_t Filled = 8;
     static constexpr uint8_t Queued = 16;
-    static constexpr uint8_t QueuedNow = 32;
 
     // The state array has a border of one pixel that reads as another colour, so a neighbour
     // left or right needs no bounds test: pixel (x, y) is at Cell(x, y).
@@ -162,10 +161,16 @@ private:
             queue.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
         }
         [[gnu::always_inline]] void QueueNow(const Row& row, int x, int y) {
-            Queue(now, Queued | QueuedNow, row, x, y);
+            Queue(now, Queued, row, x, y);
         }
         [[gnu::always_inline]] void QueueLater(const Row& row, int x, int y) {
             Queue(later, Queued, row, x, y);
+        }
+        // Whether a pixel among x0 ... x1, all read, is queued.
+        [[gnu::always_inline]] static bool QueuedAmong(const Row& row, int x0, int x1) {
+            for (int x = x0; x <= x1; ++x)
+                if (row.cells[x] & Queued) return true;
+            return false;
         }
         // A pixel the fill may take, unless it is queued already: into this pass when inside
         // the disc, else into the next.
