@@ -435,24 +435,37 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
     SDL_Rect whole, area;
     if (!Area(to, whole, area) || from.w <= 0 || from.h <= 0) return true;
     // Shown at another size, no more than a third larger than its texels: worth scaling
-    // once, tint and all, when it is drawn the same way again.
+    // once, tint and all, when it is drawn the same way again. Shown larger, its rows alone
+    // are kept scaled across (and tinted) while that stays small, and sampled down the
+    // screen as the texture's rows are.
     const int64_t shown = int64_t{whole.w} * whole.h, texels = int64_t{from.w} * from.h;
+    const int64_t acrossOnly = int64_t{whole.w} * from.h;
+    constexpr int64_t SmallAcross = 256 * 1024;
     const bool resized = whole.w != from.w || whole.h != from.h;
+    const bool both = shown * 3 <= texels * 4;
     Scaled* scaled = nullptr;
-    if (stamp != 0 && resized && shown * 3 <= texels * 4) {
-        ScaledKey key{texture, stamp, {from.x, from.y, from.w, from.h, whole.w, whole.h,
-                                       flipX ? 1 : 0, flipY ? 1 : 0}, Word(c)};
+    if (stamp != 0 && resized &&
+        (both || acrossOnly * 3 <= texels * 4 || acrossOnly <= SmallAcross)) {
+        ScaledKey key{texture, stamp, {from.x, from.y, from.w, from.h, whole.w,
+                                       both ? whole.h : -1, flipX ? 1 : 0, flipY ? 1 : 0},
+                      Word(c)};
         auto [found, fresh] = scaledPictures.try_emplace(key);
         found->second.idle = 0;
         if (!fresh) scaled = &found->second;
     }
-    const SDL_Rect inside{0, 0, whole.w, whole.h};
     // The kept picture is tinted already; opaque as drawn only if the tint keeps it so.
+    const int rows = both ? whole.h : from.h;
     const SDL_Color white{255, 255, 255, 255};
     const bool keptOpaque = opaque && c.a == 255;
+    std::optional<SDL_Rect> keptContent;
+    if (!both && content) keptContent = SDL_Rect{0, content->y - from.y, whole.w, content->h};
+    auto copyKept = [&] {
+        CopyPixels(reinterpret_cast<const uint8_t*>(scaled->pixels.data()), whole.w * 4, rows,
+                   {0, 0, whole.w, rows}, to, white, false, !both && flipY,
+                   keptContent ? &*keptContent : nullptr, keptOpaque);
+    };
     if (scaled && scaled->built) {
-        CopyPixels(reinterpret_cast<const uint8_t*>(scaled->pixels.data()), whole.w * 4, whole.h,
-                   inside, to, white, false, false, nullptr, keptOpaque);
+        copyKept();
         return true;
     }
     void* pixels = nullptr;
@@ -460,12 +473,12 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     if (scaled) {
         // Each pixel the texel the copy samples there, as CopyPixels picks it, tinted.
-        scaled->pixels.resize(static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h));
+        scaled->pixels.resize(static_cast<size_t>(whole.w) * static_cast<size_t>(rows));
         AtLeast(columns, whole.w);
         for (int i = 0; i < whole.w; ++i)
             columns[static_cast<size_t>(i)] = from.x + Nearest(i, whole.w, from.w, flipX);
-        for (int y = 0; y < whole.h; ++y) {
-            int sy = from.y + Nearest(y, whole.h, from.h, flipY);
+        for (int y = 0; y < rows; ++y) {
+            int sy = from.y + (both ? Nearest(y, whole.h, from.h, flipY) : y);
             const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
                                                                 static_cast<size_t>(sy) * pitch);
             uint32_t* out = scaled->pixels.data() + static_cast<size_t>(y) * whole.w;
@@ -474,8 +487,7 @@ bool SoftBlitter::Copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRe
         }
         scaled->built = true;
         SDL_UnlockTexture(texture);
-        CopyPixels(reinterpret_cast<const uint8_t*>(scaled->pixels.data()), whole.w * 4, whole.h,
-                   inside, to, white, false, false, nullptr, keptOpaque);
+        copyKept();
         return true;
     }
     CopyPixels(static_cast<const uint8_t*>(pixels), pitch, th, from, to, c, flipX, flipY,

@@ -98,9 +98,9 @@ TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheSamePictureAsDrawingItWhole)
     }
 }
 
-// A turned picture, a turned fill and pictures shown smaller than their texels or a little
-// larger that stay as they are from frame to frame are rasterised or scaled once and blended
-// from then on:
+// A turned picture, a turned fill and pictures shown smaller than their texels, a little
+// larger or stretched that stay as they are from frame to frame are rasterised or scaled once
+// and blended from then on:
 // each frame drawn whole shows what the first, drawn straight, did, and new pixels in the
 // picture show at once.
 TEST(SceneRenderer, PicturesKeptFromFrameToFrameLookAsWhenDrawnStraight) {
@@ -139,6 +139,11 @@ TEST(SceneRenderer, PicturesKeptFromFrameToFrameLookAsWhenDrawnStraight) {
             auto& wideImage = wide.AddComponent<ui::Image>();
             wideImage.sprite = std::make_shared<Sprite>(Sprite::FromTexture(picture));
             wideImage.color = {0.8f, 1, 0.6f, 0.9f};
+            // Stretched to 300 × 160 pixels, tinted: only its rows are kept, scaled across.
+            auto& banner = fetest::AddRect(s, "Banner", &canvas, 100, 2000, 750, 400);
+            auto& bannerImage = banner.AddComponent<ui::Image>();
+            bannerImage.sprite = std::make_shared<Sprite>(Sprite::FromTexture(picture));
+            bannerImage.color = {0.9f, 0.8f, 1, 0.85f};
         },
         Vec2{W, H});
     Scene& s = scene.scene();
