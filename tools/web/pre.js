@@ -28,11 +28,9 @@ Module.preRun.push(function () {
   FS.mount(IDBFS, {}, '/data');
   // main() does not wait for the storage: it opens the window meanwhile, and sets the game up
   // once the folder is read (Module.vrStorageRead, app/Web.cpp).
-  Module.vrStorageRead = vrStorage.then(function (db) {
-    if (db && IDBFS.DB_VERSION === 21 && IDBFS.DB_STORE_NAME === 'FILE_DATA') IDBFS.dbs['/data'] = db;
-    else if (db) db.close();
+  Module.vrStorageRead = vrStorage.then(function (read) {
     return new Promise(function (done) {
-      FS.syncfs(true, function (err) {
+      function finish(err) {
         if (err) {
           console.warn('Vellum Row: the browser storage cannot be read (' + err +
                        '); progress of this visit is not kept');
@@ -41,7 +39,23 @@ Module.preRun.push(function () {
         performance.mark('vr:storage-read');
         Module.vrStorageIn = true;
         done();
-      });
+      }
+      // Nothing read (no worker, or it failed), or an IDBFS that keeps its files otherwise
+      // than the page's worker reads them: IDBFS reads the storage itself.
+      if (!read || IDBFS.DB_VERSION !== 21 || IDBFS.DB_STORE_NAME !== 'FILE_DATA') {
+        return FS.syncfs(true, finish);
+      }
+      // The folder in memory is empty: every entry the storage holds is made, parents first,
+      // the way IDBFS makes them, with the times they were saved at (so that it copies back
+      // only what changes from now on).
+      var order = read.paths.map(function (path, i) { return i; });
+      order.sort(function (a, b) { return read.paths[a] < read.paths[b] ? -1 : read.paths[a] > read.paths[b] ? 1 : 0; });
+      for (var i = 0; i < order.length; ++i) {
+        var failed = null;
+        IDBFS.storeLocalEntry(read.paths[order[i]], read.entries[order[i]], function (err) { failed = err; });
+        if (failed) return finish(failed);
+      }
+      finish(null);
     });
   });
   // The rest of the assets, into /assets as they come; the game builds no scene but the first
