@@ -2,8 +2,10 @@
 #include "app/Web.h"
 
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -46,6 +48,10 @@ EM_JS(void, AfterFrameJs, (int frames, double workMs, int fingerDown), {
     if (Module.vrAfterFrame) Module.vrAfterFrame(frames, workMs, fingerDown);
 });
 
+// What the game's memory holds while it plays a level: the size the page grows to after the
+// first frame.
+constexpr std::size_t playingHeapBytes = std::size_t{160} << 20;
+
 // The page's start, in two halves: RunWeb opens the window while the browser's storage is
 // still being read, and Resume sets the game up once it is in.
 struct PageStart {
@@ -82,6 +88,11 @@ void Resume() {
     page.finishFrames = FrameTimesWantedJs() != 0;
     page.afterFrame = [session](int frames, double seconds) {
         AfterFrameJs(frames, seconds * 1000, session->engine.input().GetMouseButton(0) ? 1 : 0);
+        // The page starts in the memory its first scenes need (tools/web/CMakeLists.txt) and,
+        // once the first frame is shown, takes what the game plays in at once rather than in
+        // many small steps during play.
+        if (frames == 1 && emscripten_get_heap_size() < playingHeapBytes)
+            emscripten_resize_heap(playingHeapBytes);
     };
     page.ended = [] { TellPage("ended", 0, ""); };
     if (!session->options.script.empty()) {
