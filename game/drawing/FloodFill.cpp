@@ -54,7 +54,7 @@ void FloodFill::Start(int x, int y, Color aFillColor, const PixelLayer& stroke, 
     Touch(x - 1, y, x, y);
     const Row row = RowAt(y);
     if (!(row.Look(x) & Open)) --x;
-    if (x >= 0 && (row.Look(x) & Open)) Search::Queue(later, Queued, row, x, y);
+    if (x >= 0 && (row.Look(x) & Open)) Search::Queue(later, row, x, y);
 }
 
 void FloodFill::ResetState(size_t cells) {
@@ -282,9 +282,9 @@ void FloodFill::StartAroundDisc() {
         const bool straddles = from <= to && (from != u || to != x);
         if ((s & Queued) && (!straddles || QueuedAmong(row, from, to))) continue;
         if (from <= to) {
-            QueueNow(row, from, y);
+            Queue(now, row, from, y);
         } else {
-            QueueLater(row, u, y);
+            Queue(later, row, u, y);
         }
     }
 }

@@ -155,16 +155,10 @@ private:
         Run Span(int x, int y);
         // Row y over the columns x0 ... x1 next to a span just filled.
         void Scan(int y, int x0, int x1);
-        [[gnu::always_inline]] static void Queue(std::vector<Point>& queue, uint8_t mark,
-                                                 const Row& row, int x, int y) {
-            row.cells[x] |= mark;
+        [[gnu::always_inline]] static void Queue(std::vector<Point>& queue, const Row& row,
+                                                 int x, int y) {
+            row.cells[x] |= Queued;
             queue.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-        }
-        [[gnu::always_inline]] void QueueNow(const Row& row, int x, int y) {
-            Queue(now, Queued, row, x, y);
-        }
-        [[gnu::always_inline]] void QueueLater(const Row& row, int x, int y) {
-            Queue(later, Queued, row, x, y);
         }
         // Whether a pixel among x0 ... x1, all read, is queued.
         [[gnu::always_inline]] static bool QueuedAmong(const Row& row, int x0, int x1) {
@@ -177,11 +171,7 @@ private:
         [[gnu::always_inline]] void Reach(const Row& row, int x, int y, int halfWidth) {
             const uint8_t s = row.Look(x);
             if (!Takes(s) || (s & Queued)) return;
-            if (x < aX - halfWidth || x > aX + halfWidth) {
-                QueueLater(row, x, y);
-            } else {
-                QueueNow(row, x, y);
-            }
+            Queue(x < aX - halfWidth || x > aX + halfWidth ? later : now, row, x, y);
         }
     };
     // Row y of the layer given to Start or Settle, outside a pass.
