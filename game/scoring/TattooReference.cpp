@@ -1,6 +1,8 @@
 #include "game/scoring/TattooReference.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -16,6 +18,20 @@ constexpr float alphaThreshold = 0.9f;
 constexpr float colourTolerance = 0.1f;
 
 float ByteToFloat(int v) { return engine::Color::From32({static_cast<uint8_t>(v), 0, 0, 0}).r; }
+
+// to[i] |= from[i] for n sets, four sets to a 64-bit word: the neighbourhoods are unions of a
+// dozen rows and shifted rows per pixel, and a word's OR is the four sets' ORs.
+void OrInto(uint16_t* to, const uint16_t* from, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t a, b;
+        std::memcpy(&a, to + i, sizeof a);
+        std::memcpy(&b, from + i, sizeof b);
+        a |= b;
+        std::memcpy(to + i, &a, sizeof a);
+    }
+    for (; i < n; ++i) to[i] |= from[i];
+}
 
 }  // namespace
 
@@ -105,10 +121,7 @@ void TattooReference::BuildNeighbourhoods(PixelView tattoo, const std::vector<ui
     for (int y = std::max(range, 0); y < height; ++y) {
         int hi = std::min(height - 1, y + range - 1);
         uint16_t* out = rows.data() + y * w;
-        for (int yy = y - range; yy <= hi; ++yy) {
-            const uint16_t* in = sets.data() + yy * w;
-            for (std::size_t x = 0; x < w; ++x) out[x] |= in[x];
-        }
+        for (int yy = y - range; yy <= hi; ++yy) OrInto(out, sets.data() + yy * w, w);
     }
     // Then columns x - R .. x + R - 1 cut at both sides: one shifted OR of the row per offset.
     near.assign(sets.size(), 0);
@@ -118,7 +131,7 @@ void TattooReference::BuildNeighbourhoods(PixelView tattoo, const std::vector<ui
         for (int k = -range; k < range; ++k) {
             int lo = std::max(0, -k);
             int hi = std::min(width, width - k);
-            for (int x = lo; x < hi; ++x) out[x] |= in[x + k];
+            if (hi > lo) OrInto(out + lo, in + lo + k, static_cast<std::size_t>(hi - lo));
         }
     }
     scannedOpaque = 0;
