@@ -11,7 +11,12 @@
 //           frame as its --frame-times line says (then it is stopped). Web: from the page's
 //           navigation to the end of its first frame (download from localhost, compile, the
 //           data, the browser's storage, the game's set-up, the first frame in the canvas). The
-//           page's start-up is also printed step by step (its performance marks).
+//           page's start-up is also printed step by step (its performance marks). Each round
+//           loads the page twice: in the browser the rounds share, in a context of its own (no
+//           cache, storage or process of the page's kept from an earlier round), and in a
+//           browser started for it, in which a page of its own has only started the GPU process,
+//           as a browser that is already running has: the first visit cold, also in the
+//           browser's processes (their shader and font caches).
 // drawing:  the same script (scripts/drawing.txt) on both sides, one step a frame, every frame
 //           drawn: a returning player's first customer and one long stroke. A drawing frame is
 //           one with the finger down past the hold gate (its first second); its time is the
@@ -118,8 +123,8 @@ const server = await startServer(siteDir);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs() });
 let runs = 0;
-async function page(query, until, evaluate) {
-  const context = await browser.newContext({ viewport: size });
+async function page(query, until, evaluate, on = browser) {
+  const context = await on.newContext({ viewport: size });
   const tab = await context.newPage();
   await tab.goto(`${base}?data=bench${++runs}&${query}`);
   await tab.waitForFunction(until, null, { timeout: 300000, polling: 50 });
@@ -131,7 +136,8 @@ async function page(query, until, evaluate) {
 const desktopEnv = { DISPLAY: x.display, SDL_RENDER_VSYNC: '0' };
 const rounds = 5;
 const drawRounds = 3;
-const figures = { desktop: [], headless: [], web: [], steps: {}, desktopDraw: [], webDraw: [] };
+const figures = { desktop: [], headless: [], web: [], webCold: [], steps: {}, desktopDraw: [], webDraw: [] };
+const firstFrame = () => window.Module && Module.vrFirstFrameMs > 0;
 try {
   for (let i = 0; i < rounds; ++i) {
     const spawned = now();
@@ -141,7 +147,7 @@ try {
     });
     figures.headless.push(desktopHeadlessStartup());
     // frametimes=1, as the desktop's --frame-times: the first frame, too, counts once drawn.
-    const web = await page('frametimes=1', () => window.Module && Module.vrFirstFrameMs > 0, () => {
+    const web = await page('frametimes=1', firstFrame, () => {
       const steps = {};
       for (const e of performance.getEntriesByType('resource')) {
         const name = e.name.split('/').pop();
@@ -153,6 +159,15 @@ try {
     });
     figures.web.push(web.first);
     for (const [step, ms] of Object.entries(web.steps)) (figures.steps[step] = figures.steps[step] || []).push(ms);
+    const fresh = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs() });
+    try {
+      const gpu = await fresh.newPage();
+      await gpu.setContent('<canvas></canvas><script>document.querySelector("canvas").getContext("webgl").clear(0)</script>');
+      await gpu.close();
+      figures.webCold.push(await page('frametimes=1', firstFrame, () => Module.vrFirstFrameMs, fresh));
+    } finally {
+      await fresh.close();
+    }
   }
   for (let i = 0; i < drawRounds; ++i) {
     const frames = [];
@@ -187,6 +202,8 @@ for (const [step, values] of Object.entries(figures.steps).sort((a, b) => median
 console.log(`medians of ${rounds} rounds (start-up) and ${drawRounds} (drawing)`);
 console.log(`start-up, web page to its first frame              ${ms(web)}`);
 console.log(`start-up, desktop window to its first frame        ${ms(windowed)}  ratio ${(web / windowed).toFixed(2)} (target <= 2)`);
+const cold = median(figures.webCold);
+console.log(`start-up, web page in a browser started for it     ${ms(cold)}  ratio ${(cold / windowed).toFixed(2)} to the desktop's`);
 console.log(`start-up, desktop headless, one frame, whole run   ${ms(median(figures.headless))}  (no window; for reference)`);
 const webDraw = median(figures.webDraw);
 const desktopDraw = median(figures.desktopDraw);
