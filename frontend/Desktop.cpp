@@ -75,17 +75,22 @@ struct Services {
         engine.SetPlatform(std::move(platform));
 #ifndef __EMSCRIPTEN__
         AttachSound();
+        AttachRumble();
 #endif
-        if (auto* haptics = engine.Find<engine::Haptics>()) {
-            rumble.Start();
-            haptics->player = [this](engine::HapticPattern p) { rumble.Play(p); };
-        }
     }
     // The sound card. A browser opens its audio as the second frame begins (DesktopLoop::Frame):
     // opening it costs tens of milliseconds, and its sound waits for the first touch anyway.
     // Until then the engine's voices play on its silent backend, in time.
     void AttachSound() {
         if (auto* audio = engine.Find<engine::AudioEngine>()) AttachAudioDevice(*audio);
+    }
+    // Haptics on a game controller. A browser starts them as the second frame begins too: its
+    // first look at the gamepads, in that frame's events, costs milliseconds.
+    void AttachRumble() {
+        if (auto* haptics = engine.Find<engine::Haptics>()) {
+            rumble.Start();
+            haptics->player = [this](engine::HapticPattern p) { rumble.Play(p); };
+        }
     }
     ~Services() {
         if (auto* haptics = engine.Find<engine::Haptics>()) haptics->player = nullptr;
@@ -157,8 +162,12 @@ struct DesktopLoop {
         if (options.maxFrames > 0 && frames >= options.maxFrames) return false;
         if (options.replay && replayed >= options.replay->frames.size()) return false;
 #ifdef __EMSCRIPTEN__
-        // The sound card, once the first frame is on the screen (see Services::AttachSound).
-        if (frames == 1) services->AttachSound();
+        // The sound card and the controllers, once the first frame is on the screen (see
+        // Services::AttachSound).
+        if (frames == 1) {
+            services->AttachSound();
+            services->AttachRumble();
+        }
 #endif
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
