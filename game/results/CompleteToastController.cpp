@@ -565,6 +565,8 @@ void CompleteToastController::OnPlay() {
     playPressed = true;
     GameManager* hub = GameManager::Instance;
     SDKInitializer* ads = GameManager::AdService();
+    // The drawing's files first: a slow disk must not put them after the level's commit.
+    if (hub && hub->returningCustomers) hub->returningCustomers->FinishStaging();
     {
         // The level's counters, flags, stars and pay, and whatever the messages below make
         // other screens save, reach the disk together when this scope ends.

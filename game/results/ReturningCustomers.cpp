@@ -182,6 +182,10 @@ void ReturningCustomers::Stage(const engine::Texture& tattoo, std::vector<uint8_
     staged = std::move(staging);
 }
 
+void ReturningCustomers::FinishStaging() const {
+    if (staged && staged->job) staged->job->Wait();
+}
+
 bool ReturningCustomers::TattooCompleted(const engine::Texture* tattoo,
                                          const std::vector<uint8_t>& strokeLog) {
     std::optional<fs::path> selected = SelectedFolder();

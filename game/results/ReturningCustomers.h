@@ -80,6 +80,10 @@ public:
     void Stage(const engine::Texture& tattoo, std::vector<uint8_t> strokeLog);
     // Whether a staged drawing waits for its TattooCompleted.
     bool Staged() const { return staged != nullptr; }
+    // Waits until the staged drawing's files are written (or have failed). Play calls it before
+    // it commits the level, so the files reach the disk before the level whatever the worker's
+    // pace, and a kill between the two leaves only the staging folder the next start removes.
+    void FinishStaging() const;
     // The picture file the last TattooCompleted wrote; empty before one succeeded.
     std::filesystem::path lastSaved;
     // A saved customer's id with their drawings, or none. Folders whose "Setup" or pictures

@@ -100,9 +100,13 @@ TEST(SavedProgress, AKillAtAnySavePointOfALevelsPlayRecordsItWholeOrNotAtAllAndP
     ASSERT_EQ(before.status, 0) << before.Output();
     const Values unrecorded = LevelValues(before.Data());
 
+    // The worker is slowed down in the runs with Play, as on a slow disk, so a Play that does
+    // not wait for the drawing's files before its commit shows in the points' order.
+    const std::string slowWorker = "VR_SLOW_WORKER_MS=60 ";
     e2e::ProgramRun whole("crash-whole");
     whole.program = VR_FAULT_PROGRAM;
-    whole.environment = "VR_SAVE_POINT_LOG='" + (whole.folder / "points").string() + "'";
+    whole.environment =
+        slowWorker + "VR_SAVE_POINT_LOG='" + (whole.folder / "points").string() + "'";
     whole.Run(toFourthResults + playAndQuit);
     ASSERT_EQ(whole.status, 0) << whole.Output();
     const Values recorded = LevelValues(whole.Data());
@@ -126,7 +130,7 @@ TEST(SavedProgress, AKillAtAnySavePointOfALevelsPlayRecordsItWholeOrNotAtAllAndP
         SCOPED_TRACE("killed at save point " + std::to_string(i) + ", " + point);
         e2e::ProgramRun run("crash-" + std::to_string(i));
         run.program = VR_FAULT_PROGRAM;
-        run.environment = "VR_KILL_AT_SAVE_POINT=" + std::to_string(i);
+        run.environment = slowWorker + "VR_KILL_AT_SAVE_POINT=" + std::to_string(i);
         run.Run(toFourthResults + playAndQuit);
         // The shell reports the kill as 128 + the signal.
         ASSERT_EQ(run.status, 128 + SIGKILL) << "the program was not killed\n" << run.Output();
