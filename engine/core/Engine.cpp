@@ -35,9 +35,12 @@ void Engine::Step(double unscaledDt) {
     }
     clock.Advance(unscaledDt);
     inputState->BeginFrame();
-    sceneManager->Process(unscaledDt);
+    // Held over a new scene's waking and first Start phase.
+    std::shared_ptr<void> opening;
+    sceneManager->Process(unscaledDt, opening);
     if (Scene* scene = sceneManager->current()) {
         scene->RunStart();
+        opening.reset();
         scene->RunUpdate();
         scene->RunRoutines();
         scene->RunLateUpdate();

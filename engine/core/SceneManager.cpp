@@ -68,7 +68,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-void SceneManager::Process(double unscaledDt) {
+void SceneManager::Process(double unscaledDt, std::shared_ptr<void>& opened) {
     if (active && contentReady && !contentReady()) return;
     // Background loads advance, in real time or a build step a frame; the first one allowed
     // and loaded takes over.
@@ -99,6 +99,7 @@ void SceneManager::Process(double unscaledDt) {
         if (loaded >= 1.0f && op->allowSceneActivation && !stepped) {
             Loading ready = std::move(loading[i]);
             loading.erase(loading.begin() + static_cast<long>(i));
+            if (openingScope) opened = openingScope();
             if (ready.scene)
                 TakeOver(std::move(ready.scene));
             else
@@ -111,6 +112,7 @@ void SceneManager::Process(double unscaledDt) {
     if (pendingLoad) {
         int index = *pendingLoad;
         pendingLoad.reset();
+        if (openingScope) opened = openingScope();
         Activate(index);
     }
 }

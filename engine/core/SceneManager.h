@@ -59,9 +59,14 @@ public:
 
     Scene* current() const { return active.get(); }
 
-    // Called by the engine at the start of each frame.
-    void Process(double unscaledDt);
+    // Called by the engine at the start of each frame; `opened` receives the openingScope of
+    // a scene that takes over in it.
+    void Process(double unscaledDt, std::shared_ptr<void>& opened);
 
+    // Made just before a scene replaces the current one and held until the end of its first
+    // Start phase: a set-up holds one store transaction in it, so what the components write as
+    // they wake and start (defaults, mostly) is one commit rather than one each.
+    std::function<std::shared_ptr<void>()> openingScope;
     // Told after a scene was built (the runner traces it).
     std::function<void(Scene&)> onSceneLoaded;
     // Where the build's content streams in after the first scene's (a browser page fetches

@@ -81,6 +81,12 @@ bool SetUpGame(engine::Engine& engine, const GameOptions& options, std::string& 
     }
     if (options.seed) engine.random().Seed(*options.seed);
     RegisterGameScenes(engine.scenes());
+    // What a scene's components write as they wake and start reaches the disk in one synced
+    // commit, all or none (a kill there leaves the defaults unwritten, to be written next run).
+    engine.scenes().openingScope = [&engine]() -> std::shared_ptr<void> {
+        return std::make_shared<engine::KeyValueStore::Transaction>(
+            engine.Find<engine::KeyValueStore>(), "the values written as the scene starts");
+    };
     bool loading = options.firstScene.empty() ? engine.scenes().LoadScene(0)
                                               : engine.scenes().LoadScene(options.firstScene);
     if (!loading) {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -223,5 +225,54 @@ TEST(SceneManager, AStepThatFailsEndsTheBuildThereWithOneLine) {
         EXPECT_EQ(game.stepFrames.size(), 2u);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("no picture"), std::string::npos);
+    }
+}
+
+namespace {
+// Notes in each phase whether the scene's opening scope is held.
+struct ScopeWatcher : Component {
+    static std::vector<std::string> seen;
+    static const bool* held;
+    void Note(const char* phase) { seen.push_back(std::string(phase) + (*held ? "+" : "-")); }
+    void Awake() override { Note("Awake"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+};
+std::vector<std::string> ScopeWatcher::seen;
+const bool* ScopeWatcher::held = nullptr;
+}  // namespace
+
+TEST(SceneManager, TheOpeningScopeIsHeldFromBeforeAwakeToTheEndOfTheFirstStartPhase) {
+    for (bool inSteps : {false, true}) {
+        SCOPED_TRACE(inSteps ? "a background load in steps" : "a plain load");
+        Engine e;
+        if (inSteps)
+            e.scenes().AddToBuildInSteps("Game", [](Scene& s) {
+                return SceneManager::Steps{
+                    [&s] { s.CreateObject("Root").AddComponent<ScopeWatcher>(); }};
+            });
+        else
+            e.scenes().AddToBuild(
+                "Game", [](Scene& s) { s.CreateObject("Root").AddComponent<ScopeWatcher>(); });
+        auto held = std::make_shared<bool>(false);
+        int opened = 0;
+        e.scenes().openingScope = [held, &opened]() -> std::shared_ptr<void> {
+            ++opened;
+            *held = true;
+            return std::shared_ptr<void>(nullptr, [held](void*) { *held = false; });
+        };
+        ScopeWatcher::held = held.get();
+        ScopeWatcher::seen.clear();
+        if (inSteps)
+            e.scenes().LoadSceneAsync("Game");
+        else
+            e.scenes().LoadScene("Game");
+        for (int i = 0; i < 4; ++i) e.Step(1.0 / 60);
+        EXPECT_EQ(opened, 1);
+        EXPECT_FALSE(*held);
+        ASSERT_GE(ScopeWatcher::seen.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(ScopeWatcher::seen.begin(),
+                                           ScopeWatcher::seen.begin() + 3),
+                  (std::vector<std::string>{"Awake+", "Start+", "Update-"}));
     }
 }
