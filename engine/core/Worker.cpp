@@ -41,24 +41,41 @@ void Worker::Job::Finish() {
 Worker::Worker() : thread([this] { Loop(); }) {}
 
 Worker::~Worker() {
+    Close();
+    thread.join();
+}
+
+void Worker::Close() {
     {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
     }
     queued.notify_all();
-    thread.join();
 }
 
 std::shared_ptr<Worker::Job> Worker::Post(std::function<void()> work, Place place, Keep keep) {
     auto job = std::make_shared<Job>();
     job->work = std::move(work);
     job->kept = keep == Keep::Yes;
+    bool late = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (place == Place::Front)
-            waiting.push_front(job);
+        late = stopping && (through || !job->kept);
+        if (!late) {
+            if (place == Place::Front)
+                waiting.push_front(job);
+            else
+                waiting.push_back(job);
+        }
+    }
+    // Once closed, a job that would be dropped is dropped now, and a kept one runs here when
+    // the worker has already left.
+    if (late) {
+        if (job->kept)
+            job->Run();
         else
-            waiting.push_back(job);
+            job->Finish();
+        return job;
     }
     queued.notify_one();
     return job;
@@ -75,7 +92,10 @@ void Worker::Loop() {
         {
             std::unique_lock<std::mutex> lock(mutex);
             queued.wait(lock, [this] { return stopping || !waiting.empty(); });
-            if (waiting.empty()) return;
+            if (waiting.empty()) {
+                through = true;
+                return;
+            }
             job = std::move(waiting.front());
             waiting.pop_front();
             last = stopping;
@@ -92,8 +112,12 @@ void Worker::Loop() {
 
 Worker::Worker() = default;
 
-Worker::~Worker() {
+Worker::~Worker() { Close(); }
+
+void Worker::Close() {
+    closed = true;
     for (auto& job : waiting) job->Finish();
+    waiting.clear();
 }
 
 std::shared_ptr<Worker::Job> Worker::Post(std::function<void()> work, Place place, Keep keep) {
@@ -102,6 +126,8 @@ std::shared_ptr<Worker::Job> Worker::Post(std::function<void()> work, Place plac
     job->kept = keep == Keep::Yes;
     if (job->kept) {
         job->Run();
+    } else if (closed) {
+        job->Finish();
     } else if (place == Place::Front) {
         waiting.push_front(job);
     } else {

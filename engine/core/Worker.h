@@ -61,6 +61,10 @@ public:
     void Wait(const std::shared_ptr<Job>& job);
     // A job not begun never runs; it is done at once.
     void Cancel(const std::shared_ptr<Job>& job);
+    // Begins the shutdown the destructor does, without waiting for it: the job in progress
+    // finishes, the kept jobs still run and the others are dropped. A job posted afterwards
+    // is dropped at once, or run where it is posted when kept and the worker is through.
+    void Close();
 
 private:
     std::mutex mutex;
@@ -69,8 +73,12 @@ private:
     void Loop();
     std::condition_variable queued;
     bool stopping = false;
+    // Set by the worker as it leaves, once nothing is left to run.
+    bool through = false;
     // Last, so it starts once the rest is ready.
     std::thread thread;
+#else
+    bool closed = false;
 #endif
 };
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -78,9 +77,7 @@ TEST(Worker, JobsRunInTheirOrderWithTheFrontFirstAndACancelledOneNever) {
 TEST(Worker, ClosingFinishesTheKeptJobsAndDropsTheOthersYetEveryJobIsDone) {
     Ran ran;
     Gate gate;
-    std::shared_ptr<Worker::Job> kept, dropped, running;
-    // Opens the gate once the worker below is closing, while it is inside the first job.
-    std::thread opener;
+    std::shared_ptr<Worker::Job> kept, dropped, running, keptLate, droppedLate;
     {
         Worker worker;
         running = worker.Post([&] {
@@ -90,17 +87,23 @@ TEST(Worker, ClosingFinishesTheKeptJobsAndDropsTheOthersYetEveryJobIsDone) {
         gate.AwaitEntered();
         dropped = worker.Post(ran.Note("dropped"));
         kept = worker.Post(ran.Note("kept"), Worker::Place::Back, Worker::Keep::Yes);
-        opener = std::thread([&gate] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            gate.Open();
-        });
+        // Closed while the worker is inside the first job: what it takes next, it takes
+        // knowing it is closing.
+        worker.Close();
+        droppedLate = worker.Post(ran.Note("dropped late"));
+        EXPECT_TRUE(droppedLate->Done());
+        gate.Open();
+        worker.Wait(kept);
+        // Kept and posted after closing, it still runs: on the worker if it has not left yet,
+        // else where it is posted.
+        keptLate = worker.Post(ran.Note("kept late"), Worker::Place::Back, Worker::Keep::Yes);
     }
-    opener.join();
-    EXPECT_EQ(ran.order, (std::vector<std::string>{"running", "kept"}));
+    EXPECT_EQ(ran.order, (std::vector<std::string>{"running", "kept", "kept late"}));
     // Waiting on a job of a worker that has gone returns at once.
     kept->Wait();
     dropped->Wait();
-    EXPECT_TRUE(running->Done() && kept->Done() && dropped->Done());
+    keptLate->Wait();
+    EXPECT_TRUE(running->Done() && kept->Done() && dropped->Done() && keptLate->Done());
 }
 
 TEST(Worker, WhatAJobCapturedGoesWhenItIsDoneNotWithItsLastHandle) {
