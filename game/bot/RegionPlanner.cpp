@@ -3,6 +3,7 @@
 // Sections: set-up; scan lines; the walker; linking.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -117,12 +118,24 @@ int RegionPlanner::BareColumn(int x, int y, int r) const {
     return n;
 }
 
+// Covers the pixels with (x - cx)² + (y - cy)² <= r², row by row: a disc's row is one span.
 void RegionPlanner::Stamp(Vec2 c, int r) {
-    int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    if (r < 0) return;
+    if (stampRadius != r) {
+        stampRadius = r;
+        stampHalf.assign(static_cast<size_t>(2 * r + 1), 0);
+        for (int dy = -r; dy <= r; ++dy) {
+            int half = 0;
+            while ((half + 1) * (half + 1) + dy * dy <= r * r) ++half;
+            stampHalf[static_cast<size_t>(dy + r)] = half;
+        }
+    }
+    const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
     for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y) {
-        uint8_t* row = covered.data() + Index(0, y);
-        for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x)
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) row[x] = 1;
+        const int half = stampHalf[static_cast<size_t>(y - cy + r)];
+        const int x0 = std::max(0, cx - half), x1 = std::min(w - 1, cx + half);
+        if (x0 <= x1)
+            std::memset(covered.data() + Index(x0, y), 1, static_cast<size_t>(x1 - x0 + 1));
     }
 }
 

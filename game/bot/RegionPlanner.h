@@ -104,6 +104,9 @@ private:
     DistanceField::Scratch& distance;
     // The region's bounds (boundX1 < 0 when it is empty).
     int boundX0 = 0, boundY0 = 0, boundX1 = -1, boundY1 = -1;
+    // Stamp's disc for the needle it last stamped: per row dy + r, the widest dx it covers.
+    int stampRadius = -1;
+    std::vector<int> stampHalf;
 };
 
 }  // namespace bot
