@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#ifdef __EMSCRIPTEN__
+#include <fstream>
+#include <iterator>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -72,7 +76,24 @@ TTF_Font* FontLibrary::Get(const std::string& family, int pixelSize) {
     auto key = std::make_pair(family, pixelSize);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
     const std::string& file = FileFor(family);
+#ifdef __EMSCRIPTEN__
+    // A page reads its files through its JavaScript, a call at a time, and FreeType reads a
+    // font in many small pieces: the file is read once, and each size opened from memory.
+    FontHandle font;
+    if (!file.empty()) {
+        auto [it, fresh] = contents.try_emplace(file);
+        if (fresh) {
+            std::ifstream in(file, std::ios::binary);
+            it->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::vector<char>& bytes = it->second;
+        if (!bytes.empty())
+            font.reset(TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                      1, pixelSize));
+    }
+#else
     FontHandle font(file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize));
+#endif
     if (!font && !warned) {
         warned = true;
         engine::Log::Error("frontend: no font for '" +

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/SdlHandles.h"
 
@@ -33,6 +34,10 @@ private:
     bool ttfReady = false;
     bool warned = false;
     std::map<std::string, std::string> files;
+#ifdef __EMSCRIPTEN__
+    // Each font file's bytes, which its fonts are opened from (they outlive the fonts).
+    std::map<std::string, std::vector<char>> contents;
+#endif
     std::map<std::pair<std::string, int>, FontHandle> fonts;
 };
 
