@@ -2,6 +2,7 @@
 
 // Sections: scene start and messages, the next tattoo, a visit (call, walk-in, seat, level),
 // the departure, helpers.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -318,12 +319,32 @@ void CharacterManager::HideBubble() {
 
 void CharacterManager::RemoveCustomer() {
     if (!spawnedChar) return;
+    // The customer's pictures and the tattoo they wear are megabytes each, and handing that
+    // much memory back to the system takes most of a frame; the worker does it, holding the
+    // last references from the frame after the customer is gone.
+    std::vector<std::shared_ptr<engine::Texture>> pictures;
+    if (engine::SpriteRenderer* skin = spawnedChar->TattooRenderer())
+        if (skin->OwnMaterial().mainTexture) pictures.push_back(skin->OwnMaterial().mainTexture);
     scene().Destroy(spawnedChar->gameObject());
     spawnedChar = nullptr;
     // The resources' cache would keep them for good; the next customer loads their own.
-    if (auto* resources = GetEngine().Find<engine::Resources>())
-        for (const std::string& path : customerPictures) resources->Unload(path);
+    if (auto* resources = GetEngine().Find<engine::Resources>()) {
+        const std::vector<std::string> cached = resources->CachedTextures();
+        for (const std::string& path : customerPictures) {
+            if (std::binary_search(cached.begin(), cached.end(), path))
+                pictures.push_back(resources->LoadTexture(path));
+            resources->Unload(path);
+        }
+        if (!pictures.empty()) StartRoutine(LetGo(std::move(pictures)));
+    }
     customerPictures.clear();
+}
+
+engine::Routine CharacterManager::LetGo(std::vector<std::shared_ptr<engine::Texture>> pictures) {
+    // By the next frame the scene has destroyed the customer and nothing else holds them.
+    co_await engine::NextFrame{};
+    if (auto* resources = GetEngine().Find<engine::Resources>())
+        resources->Jobs().Post([held = std::move(pictures)] {});
 }
 
 void CharacterManager::SendLevelStart(int level, int specialLevel, const TattooData& tattoo) {

@@ -85,6 +85,8 @@ public:
     void AnimStateReceive(int evnt);
     engine::Routine DelaySpawn();
     engine::Routine Leave(float stars);
+    // Drops the pictures on the worker, once the frame has let go of them.
+    engine::Routine LetGo(std::vector<std::shared_ptr<engine::Texture>> pictures);
 
 protected:
     void Start() override;
