@@ -220,10 +220,13 @@ void Drawable::LoadGunModel() {
     GameManager* hub = GameManager::Instance;
     engine::KeyValueStore* store = StoreOf(GetEngine());
     if (!hub || !hub->tattooGunSkinConfig || !store) return;
-    // The previous model goes before the next one loads.
-    if (currentGun.skin.obj()) currentGun.skin.Unload();
     std::string name = SaveKeys::SelectedTattooSkin.Read(*store);
-    currentGun = hub->tattooGunSkinConfig->GetSkin(name);
+    TattooSkinData next = hub->tattooGunSkinConfig->GetSkin(name);
+    // Another skin's model goes before the next one loads; the same skin keeps its picture,
+    // which would otherwise be decoded again on the frame the drawing opens.
+    if (currentGun.skin.obj() && currentGun.skin.ResourcePath() != next.skin.ResourcePath())
+        currentGun.skin.Unload();
+    currentGun = std::move(next);
     std::shared_ptr<engine::Sprite> model = currentGun.skin.Load();
     if (!model) {
         engine::Log::Warning("Penwork::Drawable: no gun model for skin '" + name +
