@@ -343,8 +343,11 @@ void CharacterManager::RemoveCustomer() {
 engine::Routine CharacterManager::LetGo(std::vector<std::shared_ptr<engine::Texture>> pictures) {
     // By the next frame the scene has destroyed the customer and nothing else holds them.
     co_await engine::NextFrame{};
+    // Kept: a build without a thread runs a kept job as it is posted, where any other would
+    // wait in the queue, holding every customer's pictures, until someone waited for it.
     if (auto* resources = GetEngine().Find<engine::Resources>())
-        resources->Jobs().Post([held = std::move(pictures)] {});
+        resources->Jobs().Post([held = std::move(pictures)] {}, engine::Worker::Place::Back,
+                               engine::Worker::Keep::Yes);
 }
 
 void CharacterManager::SendLevelStart(int level, int specialLevel, const TattooData& tattoo) {

@@ -153,6 +153,8 @@ TEST(CustomerVisit, ALeavingCustomersOwnPicturesAreLetGo) {
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next->id, first->id);
     for (const std::string& path : own) EXPECT_FALSE(resources.IsLoaded(path)) << path;
+    // The worker lets the last references go, in the order its jobs were posted.
+    resources.Jobs().Wait(resources.Jobs().Post([] {}));
     EXPECT_TRUE(pose.expired());
     for (const std::string& path : CustomerModel::OwnPictures(*next))
         EXPECT_TRUE(resources.IsLoaded(path)) << path;
