@@ -144,35 +144,28 @@ void Scene::RunStart() {
     mayStart.erase(done, mayStart.end());
 }
 
-void Scene::RunUpdate() {
-    // Components registered during this phase wait for the next frame's.
-    const size_t n = updating.size();
-    bool anyIdle = false;
-    for (size_t i = 0; i < n && i < updating.size(); ++i) {
-        Component* c = updating[i];
-        if (c->destroyed || !c->started || !c->isActiveAndEnabled()) continue;
-        c->Update();
-        anyIdle |= !c->ownUpdate;
-    }
-    if (anyIdle)
-        updating.erase(std::remove_if(updating.begin(), updating.end(),
-                                      [](const Component* c) { return !c->ownUpdate; }),
-                       updating.end());
-}
+void Scene::RunUpdate() { RunPhase(updating, &Component::Update, &Component::ownUpdate); }
 
 void Scene::RunLateUpdate() {
-    const size_t n = lateUpdating.size();
+    RunPhase(lateUpdating, &Component::LateUpdate, &Component::ownLateUpdate);
+}
+
+void Scene::RunPhase(std::vector<Component*>& list, void (Component::*phase)(),
+                     bool Component::*own) {
+    // Components registered during this phase wait for the next frame's.
+    const size_t n = list.size();
     bool anyIdle = false;
-    for (size_t i = 0; i < n && i < lateUpdating.size(); ++i) {
-        Component* c = lateUpdating[i];
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->destroyed || !c->started || !c->isActiveAndEnabled()) continue;
-        c->LateUpdate();
-        anyIdle |= !c->ownLateUpdate;
+        (c->*phase)();
+        anyIdle |= !(c->*own);
     }
+    // A component whose type turned out to have no phase of its own is visited no more.
     if (anyIdle)
-        lateUpdating.erase(std::remove_if(lateUpdating.begin(), lateUpdating.end(),
-                                          [](const Component* c) { return !c->ownLateUpdate; }),
-                           lateUpdating.end());
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [own](const Component* c) { return !(c->*own); }),
+                   list.end());
 }
 
 void Scene::SendFocus(bool hasFocus) {

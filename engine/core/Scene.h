@@ -140,6 +140,8 @@ private:
     std::vector<Component*> lateUpdating;
     uint64_t nextSerial = 0;
     void QueueStart(Component& component);
+    // Update or LateUpdate over its list, then drops whoever has none of its own.
+    void RunPhase(std::vector<Component*>& list, void (Component::*phase)(), bool Component::*own);
     static bool ByCreation(const Component* a, const Component* b);
     std::vector<RoutineEntry> routines;
     RoutineId nextRoutineId = 1;

@@ -10,35 +10,12 @@
 #include <vector>
 
 #include "engine/core/Worker.h"
+#include "tests/engine/core/WorkerGate.h"
 
 namespace engine {
 namespace {
 
-// Holds the worker inside a job until Open, so a test can queue behind it.
-class Gate {
-public:
-    void Block() {
-        std::unique_lock<std::mutex> lock(mutex);
-        entered = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return open; });
-    }
-    void AwaitEntered() {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return entered; });
-    }
-    void Open() {
-        std::lock_guard<std::mutex> lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool entered = false;
-    bool open = false;
-};
+using Gate = WorkerGate;
 
 // The order jobs ran in, written by the worker and read once they are done.
 struct Ran {

@@ -33,6 +33,7 @@
 #include "game/drawing/StrokeLog.h"
 #include "game/results/ReturningCustomers.h"
 #include "tests/game/studio/StudioTestSupport.h"
+#include "tests/engine/core/WorkerGate.h"
 
 namespace {
 
@@ -389,20 +390,11 @@ struct SavePoints {
 
 // Keeps the worker inside a job until Open, as a slow disk would.
 struct StuckWorker {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
+    engine::WorkerGate gate;
     explicit StuckWorker(engine::Worker& worker) {
-        worker.Post([this] {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [this] { return open; });
-        });
+        worker.Post([this] { gate.Block(); });
     }
-    void Open() {
-        std::lock_guard<std::mutex> lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
+    void Open() { gate.Open(); }
 };
 
 struct StagedScene : StoreScene {
