@@ -60,23 +60,18 @@ bool HasAvx2() {
     return has;
 }
 
-// Four 16-bit terms (B, G, R, A) as one 64-bit lane, lowest first.
-inline uint64_t PackTerms(const uint16_t term[4]) {
-    return uint64_t{term[0]} | uint64_t{term[1]} << 16 | uint64_t{term[2]} << 32 |
-           uint64_t{term[3]} << 48;
+// Four 16-bit terms (B, G, R, A) in every pixel's lanes, as the unpacked bytes lie.
+__attribute__((target("avx2"))) inline __m256i TermLanes(const uint16_t term[4]) {
+    return _mm256_set1_epi64x(static_cast<int64_t>(
+        uint64_t{term[0]} | uint64_t{term[1]} << 16 | uint64_t{term[2]} << 32 |
+        uint64_t{term[3]} << 48));
 }
 
 __attribute__((target("avx2"))) int BlendRowAvx2(uint8_t* bytes, int count, const uint16_t term[4],
                                                   uint32_t keep) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i keeps = _mm256_set1_epi16(static_cast<short>(keep));
-    const __m256i terms = _mm256_setr_epi16(
-        static_cast<short>(term[0]), static_cast<short>(term[1]), static_cast<short>(term[2]),
-        static_cast<short>(term[3]), static_cast<short>(term[0]), static_cast<short>(term[1]),
-        static_cast<short>(term[2]), static_cast<short>(term[3]), static_cast<short>(term[0]),
-        static_cast<short>(term[1]), static_cast<short>(term[2]), static_cast<short>(term[3]),
-        static_cast<short>(term[0]), static_cast<short>(term[1]), static_cast<short>(term[2]),
-        static_cast<short>(term[3]));
+    const __m256i terms = TermLanes(term);
     const __m256i m257 = _mm256_set1_epi16(257);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -100,12 +95,8 @@ __attribute__((target("avx2"))) int BlendRowTwiceAvx2(uint8_t* bytes, int count,
     const __m256i zero = _mm256_setzero_si256();
     const __m256i keep1 = _mm256_set1_epi16(static_cast<short>(firstKeep));
     const __m256i keep2 = _mm256_set1_epi16(static_cast<short>(secondKeep));
-    const __m256i terms1 = _mm256_setr_epi64x(
-        static_cast<int64_t>(PackTerms(firstTerm)), static_cast<int64_t>(PackTerms(firstTerm)),
-        static_cast<int64_t>(PackTerms(firstTerm)), static_cast<int64_t>(PackTerms(firstTerm)));
-    const __m256i terms2 = _mm256_setr_epi64x(
-        static_cast<int64_t>(PackTerms(secondTerm)), static_cast<int64_t>(PackTerms(secondTerm)),
-        static_cast<int64_t>(PackTerms(secondTerm)), static_cast<int64_t>(PackTerms(secondTerm)));
+    const __m256i terms1 = TermLanes(firstTerm);
+    const __m256i terms2 = TermLanes(secondTerm);
     const __m256i m257 = _mm256_set1_epi16(257);
     int i = 0;
     for (; i + 8 <= count; i += 8) {

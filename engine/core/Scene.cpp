@@ -94,12 +94,16 @@ void Scene::Awaken(Component& c) {
 
 bool Scene::ByCreation(const Component* a, const Component* b) { return a->serial < b->serial; }
 
+void Scene::InCreationOrder(std::vector<Component*>& list, Component& c) {
+    list.insert(std::upper_bound(list.begin(), list.end(), &c, ByCreation), &c);
+}
+
 // Every way a component comes to be active and enabled passes here (a new component, the end
 // of a build, an object switched on or moved under an active parent, a component enabled).
 void Scene::QueueStart(Component& c) {
     if (c.started || c.startQueued || c.destroyed) return;
     c.startQueued = true;
-    mayStart.insert(std::upper_bound(mayStart.begin(), mayStart.end(), &c, ByCreation), &c);
+    InCreationOrder(mayStart, c);
 }
 
 void Scene::EnableIfActive(Component& c) {
@@ -130,9 +134,8 @@ void Scene::RunStart() {
         Component* c = mayStart[i];
         if (c->destroyed || c->started || !c->awoken || !c->isActiveAndEnabled()) continue;
         c->started = true;
-        updating.insert(std::upper_bound(updating.begin(), updating.end(), c, ByCreation), c);
-        lateUpdating.insert(
-            std::upper_bound(lateUpdating.begin(), lateUpdating.end(), c, ByCreation), c);
+        InCreationOrder(updating, *c);
+        InCreationOrder(lateUpdating, *c);
         c->Start();
     }
     // What may still start stays; the rest is queued again when it is enabled or switched on.

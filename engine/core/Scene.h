@@ -143,6 +143,8 @@ private:
     // Update or LateUpdate over its list, then drops whoever has none of its own.
     void RunPhase(std::vector<Component*>& list, void (Component::*phase)(), bool Component::*own);
     static bool ByCreation(const Component* a, const Component* b);
+    // Puts the component into a list kept in creation order.
+    static void InCreationOrder(std::vector<Component*>& list, Component& c);
     std::vector<RoutineEntry> routines;
     RoutineId nextRoutineId = 1;
     bool destroyPending = false;
