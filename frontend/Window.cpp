@@ -97,6 +97,15 @@ void Window::WarmUp() {
         // Drawn before the texture goes: SDL may still hold its draw back.
         SDL_RenderFlush(r);
     }
+    // A browser's GL holds the draws back while the screen's drawing pass is open, flush or
+    // not, until something ends the pass: drawing into a texture for a moment does.
+    TextureHandle target(
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1));
+    if (target && SDL_SetRenderTarget(r, target.get()) == 0) {
+        SDL_RenderClear(r);
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderFlush(r);
+    }
     if (std::string_view(rendererInfo.name).rfind("opengl", 0) != 0) return;
     if (auto flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"))) flush();
 }
