@@ -47,9 +47,10 @@ public:
     // browser's GPU process does.
     void Finish();
     // Draws black with one draw of each kind the scenes make (a fill with and without
-    // blending, a blended texture, as linear and nearest) and sends it to the graphics driver
-    // without waiting: a browser's GPU process then sets itself up for them while the page
-    // goes on with the game's set-up, instead of inside the first frame.
+    // blending, a blended texture, as linear and nearest), ends the screen's drawing pass and
+    // sends it to the graphics driver without waiting: a browser's GPU process then sets itself
+    // up for them while the page goes on with the game's set-up, instead of inside the first
+    // frame.
     void WarmUp();
     // The next Draw draws and presents, changed or not (the window was uncovered, resized,
     // or its renderer lost its textures).
