@@ -8,10 +8,6 @@ performance.mark('vr:js-running');
 // program's memory, which exists from then on.
 Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
-  // The canvas's WebGL context (making it holds the page's thread some tens of milliseconds):
-  // SDL asks for the same one when it opens the window and gets this one. The attributes are
-  // the ones SDL's renderer asks for. It turns on no extension: SDL's renderer uses none (the
-  // link's GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0).
   // The canvas takes its size in pixels first, the size SDL gives it when it opens the window
   // (the page's CSS size of it times the screen's density): a WebGL canvas that changes size
   // makes its drawing buffer again, and the page lays itself out here, while it waits for the
@@ -19,6 +15,10 @@ Module.preInit.push(function () {
   var box = Module.canvas.getBoundingClientRect();
   Module.canvas.width = Math.floor(box.width * devicePixelRatio);
   Module.canvas.height = Math.floor(box.height * devicePixelRatio);
+  // The canvas's WebGL context (making it holds the page's thread some tens of milliseconds):
+  // SDL asks for the same one when it opens the window and gets this one. The attributes are
+  // the ones SDL's renderer asks for. It turns on no extension: SDL's renderer uses none (the
+  // link's GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0).
   Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
   performance.mark('vr:webgl-made');
   // A scenario script named by the page (?script=URL) is fetched now, written before main().
