@@ -67,20 +67,26 @@ __attribute__((target("avx2"))) inline __m256i TermLanes(const uint16_t term[4])
         uint64_t{term[3]} << 48));
 }
 
+// One blend of 16-bit lanes: lane·keep + term (which holds the colour and the rounding), over
+// 255 as the high half of its product with 257, which rounds as Mul255 does.
+__attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i lanes, __m256i keeps,
+                                                          __m256i terms) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lanes, keeps), terms),
+                              _mm256_set1_epi16(257));
+}
+
 __attribute__((target("avx2"))) int BlendRowAvx2(uint8_t* bytes, int count, const uint16_t term[4],
                                                   uint32_t keep) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i keeps = _mm256_set1_epi16(static_cast<short>(keep));
     const __m256i terms = TermLanes(term);
-    const __m256i m257 = _mm256_set1_epi16(257);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(bytes + i * 4);
         __m256i d = _mm256_loadu_si256(at);
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keeps), terms);
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keeps), terms);
-        _mm256_storeu_si256(at, _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257),
-                                                    _mm256_mulhi_epu16(hi, m257)));
+        __m256i lo = BlendLanes(_mm256_unpacklo_epi8(d, zero), keeps, terms);
+        __m256i hi = BlendLanes(_mm256_unpackhi_epi8(d, zero), keeps, terms);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
     }
     return i;
 }
@@ -97,16 +103,14 @@ __attribute__((target("avx2"))) int BlendRowTwiceAvx2(uint8_t* bytes, int count,
     const __m256i keep2 = _mm256_set1_epi16(static_cast<short>(secondKeep));
     const __m256i terms1 = TermLanes(firstTerm);
     const __m256i terms2 = TermLanes(secondTerm);
-    const __m256i m257 = _mm256_set1_epi16(257);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(bytes + i * 4);
         __m256i d = _mm256_loadu_si256(at);
-        __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
-        lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lo, keep1), terms1), m257);
-        hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(hi, keep1), terms1), m257);
-        lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lo, keep2), terms2), m257);
-        hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(hi, keep2), terms2), m257);
+        __m256i lo = BlendLanes(_mm256_unpacklo_epi8(d, zero), keep1, terms1);
+        __m256i hi = BlendLanes(_mm256_unpackhi_epi8(d, zero), keep1, terms1);
+        lo = BlendLanes(lo, keep2, terms2);
+        hi = BlendLanes(hi, keep2, terms2);
         _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
     }
     return i;
